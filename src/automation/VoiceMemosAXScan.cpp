@@ -1,0 +1,56 @@
+#include "automation/VoiceMemosAX.h"
+
+#include "automation/VoiceMemosLabels.h"
+
+namespace tellhaven {
+
+std::optional<VoiceMemosAX::Scan> VoiceMemosAX::scanAll() {
+    auto found = windowList();
+    if (!found) return std::nullopt;
+    Scan scan;
+    scan.windowCount = static_cast<int>(found->size());
+    for (const AXElement& window : *found) walk(window, 0, scan);
+    return scan;
+}
+
+void VoiceMemosAX::walk(const AXElement& element, int depth, Scan& scan) {
+    auto identifier = string(element, "AXIdentifier");
+    if (identifier == QStringLiteral("RecordingsList")) {
+        // The rows are read, never walked into, so the cost does not grow with the list.
+        auto rows = children(element);
+        if (rows.empty()) return;
+        scan.topRowElement = rows.front();
+        scan.topRow = string(rows.front(), "AXDescription");
+        QStringList descriptions;
+        for (std::size_t i = 0; i < rows.size() && i < std::size_t(rowsTaken); ++i)
+            if (auto description = string(rows[i], "AXDescription")) descriptions << *description;
+        scan.rows = descriptions;
+        return;
+    }
+
+    auto role = string(element, "AXRole");
+    if (role == QStringLiteral("AXButton")) {
+        if (identifier == QStringLiteral("PauseButton")) {
+            scan.hasPause = true;
+            scan.pauseButton = element;
+        } else if (identifier == QStringLiteral("ResumeButton")) {
+            scan.hasResume = true;
+            scan.resumeButton = element;
+        } else if (identifier == QStringLiteral("RecordButton")) {
+            scan.recordButton = element;
+        }
+        if (auto description = string(element, "AXDescription")) {
+            if (p_.labels.done().contains(*description)) scan.done = element;
+            if (p_.labels.delete_().contains(*description)) scan.deleteButton = element;
+        }
+    } else if (role == QStringLiteral("AXTextField")) {
+        auto description = string(element, "AXDescription");
+        bool isTitleField = !identifier && !string(element, "AXSubrole") && (!description || description->isEmpty());
+        if (isTitleField) scan.titleField = element;
+    }
+
+    if (depth >= deepestLevel) return;
+    for (const AXElement& child : children(element)) walk(child, depth + 1, scan);
+}
+
+}  // namespace tellhaven

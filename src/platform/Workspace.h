@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tellhaven {
+
+struct RunningApplication {
+    std::int64_t pid = 0;
+    QString bundleIdentifier;
+    QString localizedName;
+    friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
+};
+
+// The desktop's applications: which run, where they live, opening and bringing them forward.
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    virtual std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) = 0;
+    // The location of an installed application's bundle, or none.
+    virtual std::optional<QString> urlForApplication(const QString& bundleIdentifier) = 0;
+    // Opens (or reopens) the application at `url`; `completion` gets an error text or none, on any thread.
+    virtual void openApplication(const QString& url, bool activates,
+                                 std::function<void(std::optional<QString> error)> completion) = 0;
+    virtual std::optional<RunningApplication> frontmostApplication() = 0;
+};
+
+}  // namespace tellhaven

@@ -1,0 +1,184 @@
+#include "platform/standin/StandInRecorder.h"
+
+#include <algorithm>
+
+namespace tellhaven {
+
+StandInRecorder::StandInRecorder(Runtime& runtime, QString bundlePath)
+    : runtime_(runtime), bundlePath_(std::move(bundlePath)), labels_(bundlePath_) {}
+
+// Timers still pending hold only a weak reference and find it gone.
+StandInRecorder::~StandInRecorder() = default;
+
+void StandInRecorder::change(const std::function<void()>& f) {
+    std::vector<std::function<void()>> deferred;
+    {
+        std::lock_guard lock(mutex_);
+        f();
+        deferred.swap(afterUnlock_);
+    }
+    for (auto& job : deferred) job();
+    notify();
+}
+
+void StandInRecorder::notify() {
+    std::vector<std::function<void()>> snapshot;
+    {
+        std::lock_guard lock(observers_->mutex);
+        for (auto& [id, observer] : observers_->observers) snapshot.push_back(observer);
+    }
+    for (auto& observer : snapshot) observer();
+}
+
+Subscription StandInRecorder::onChange(std::function<void()> observer) {
+    std::lock_guard lock(observers_->mutex);
+    auto id = observers_->nextId++;
+    observers_->observers[id] = std::move(observer);
+    std::weak_ptr<ObserverList> weak = observers_;
+    return Subscription([weak, id] {
+        if (auto list = weak.lock()) {
+            std::lock_guard lock(list->mutex);
+            list->observers.erase(id);
+        }
+    });
+}
+
+void StandInRecorder::later(Duration d, std::function<void()> job) {
+    if (d <= Duration::zero()) {
+        job();
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    runtime_.schedule(runtime_.now() + d, runtime_.main(), [this, alive, job = std::move(job)] {
+        if (alive.lock()) change(job);
+    });
+}
+
+void StandInRecorder::setLanguage(QString language) {
+    change([&] { language_ = std::move(language); });
+}
+
+void StandInRecorder::setDelays(Delays delays) {
+    std::lock_guard lock(mutex_);
+    delays_ = delays;
+}
+
+void StandInRecorder::setFaults(Faults faults) {
+    change([&] { faults_ = std::move(faults); });
+}
+
+StandInRecorder::Faults StandInRecorder::faults() const {
+    std::lock_guard lock(mutex_);
+    return faults_;
+}
+
+bool StandInRecorder::answers() const {
+    std::lock_guard lock(mutex_);
+    return !faults_.noAnswer;
+}
+
+std::uint64_t StandInRecorder::addRecording(QString title, QString dateText, QString duration,
+                                            std::optional<QString> transcript) {
+    std::uint64_t serial = 0;
+    change([&] {
+        serial = nextSerial_++;
+        recordings_.insert(recordings_.begin(), Recording{serial, std::move(title), std::move(dateText),
+                                                          std::move(duration), std::move(transcript)});
+        numberRow(serial);
+    });
+    return serial;
+}
+
+void StandInRecorder::setTranscript(std::uint64_t serial, QString text) {
+    change([&] {
+        if (auto* recording = find(serial)) recording->transcript = std::move(text);
+    });
+}
+
+void StandInRecorder::select(std::uint64_t serial) {
+    change([&] {
+        if (!find(serial)) return;
+        selected_ = {serial};
+        show(serial);
+    });
+}
+
+void StandInRecorder::deleteShown() {
+    change([&] { pressDelete(); });
+}
+
+void StandInRecorder::pressDelete() {
+    if (!shown_ || ongoing_ || faults_.deleteKeepsRecording) return;
+    const auto serial = *shown_;
+    std::erase_if(recordings_, [serial](const Recording& r) { return r.serial == serial; });
+    forgetRow(serial);
+    selected_.erase(serial);
+    show(std::nullopt);
+}
+
+void StandInRecorder::show(std::optional<std::uint64_t> serial) {
+    if (shown_ == serial) return;
+    endEditing();
+    shown_ = serial;
+}
+
+StandInRecorder::Recording* StandInRecorder::find(std::uint64_t serial) {
+    return const_cast<Recording*>(std::as_const(*this).find(serial));
+}
+
+const StandInRecorder::Recording* StandInRecorder::find(std::uint64_t serial) const {
+    auto found = std::find_if(recordings_.begin(), recordings_.end(),
+                              [serial](const Recording& r) { return r.serial == serial; });
+    return found == recordings_.end() ? nullptr : &*found;
+}
+
+void StandInRecorder::numberRow(std::uint64_t serial) {
+    forgetRow(serial);
+    rowNumbers_[serial] = nextRowNumber_;
+    rowSerials_[nextRowNumber_] = serial;
+    ++nextRowNumber_;
+}
+
+void StandInRecorder::forgetRow(std::uint64_t serial) {
+    auto found = rowNumbers_.find(serial);
+    if (found == rowNumbers_.end()) return;
+    rowSerials_.erase(found->second);
+    rowNumbers_.erase(found);
+}
+
+StandInRecorder::State StandInRecorder::state() const {
+    std::lock_guard lock(mutex_);
+    if (!ongoing_) return State::idle;
+    return ongoing_->pausedAt ? State::paused : State::recording;
+}
+
+std::vector<StandInRecorder::Recording> StandInRecorder::recordings() const {
+    std::lock_guard lock(mutex_);
+    return recordings_;
+}
+
+std::vector<StandInRecorder::Row> StandInRecorder::rows() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Row> rows;
+    for (const auto& recording : recordings_) rows.push_back({recording.serial, rowDescription(recording)});
+    return rows;
+}
+
+QStringList StandInRecorder::rowDescriptions() const {
+    QStringList descriptions;
+    for (const auto& row : rows()) descriptions << row.description;
+    return descriptions;
+}
+
+QString StandInRecorder::rowDescription(const Recording& recording) const {
+    QString text = recording.title + ", " + recording.dateText + ", " + recording.duration;
+    if (recording.transcript) text += ", " + labels_.transcriptionAvailable(language_);
+    return text;
+}
+
+std::optional<std::uint64_t> StandInRecorder::shownSerial() const {
+    std::lock_guard lock(mutex_);
+    return ongoing_ ? std::optional(ongoing_->recording.serial) : shown_;
+}
+
+}  // namespace tellhaven

@@ -1,0 +1,236 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+#include "platform/KeyEvents.h"
+#include "platform/standin/StandInLabels.h"
+#include "runtime/Duration.h"
+#include "runtime/Observed.h"
+#include "runtime/Runtime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace tellhaven {
+
+// The recorder application played in-process: its process, its one window, its recordings and
+// the accessibility tree and keyboard handling through which Tellhaven operates it.
+// Thread-safe: the automation executor operates it while its own window shows it.
+class StandInRecorder {
+public:
+    static constexpr const char* bundleIdentifier = "com.apple.VoiceMemos";
+    static constexpr const char* localizedName = "Voice Memos";
+    static constexpr const char* idleWindowTitle = "Voice Memos";
+    static constexpr std::uint64_t applicationId = 1;
+
+    enum class State { idle, recording, paused };
+
+    struct Recording {
+        std::uint64_t serial = 0;
+        QString title;
+        QString dateText;
+        QString duration;
+        std::optional<QString> transcript;
+    };
+
+    // A recordings-list row as the list describes it.
+    struct Row {
+        std::uint64_t serial = 0;
+        QString description;
+    };
+
+    // How long the recorder takes to follow; zero means at once, inside the call.
+    struct Delays {
+        Duration launch{0};
+        Duration windowOpen{0};
+        Duration record{0};
+        Duration done{0};
+        Duration renameCommit{0};
+    };
+
+    struct Faults {
+        bool notInstalled = false;
+        // Every accessibility call waits out its messaging time-out, then fails.
+        bool noAnswer = false;
+        bool refuseAllPresses = false;
+        // Identifiers or descriptions of controls whose press fails.
+        QStringList refusedPresses{};
+        // The Record button shows only this long after its window opened.
+        Duration recordButtonDelay{0};
+        // Each read of the list's children makes new row elements; the earlier ones go stale.
+        bool freshRowsEachRead = false;
+        bool fieldIgnoresKeys = false;
+        // While in the background, the first character typed after the field is focused is lost.
+        bool dropFirstKeyInBackground = false;
+        // Delete is accepted but the recording stays.
+        bool deleteKeepsRecording = false;
+        // The toolbar shows no Delete button.
+        bool hideDeleteButton = false;
+        // Return ends the editing without changing the title.
+        bool returnKeepsTitle = false;
+        // The title field shows this instead of the shown recording's title.
+        std::optional<QString> fieldShowsTitle{};
+        // Every element that has one of these attributes answers the given value instead.
+        std::map<QString, AXValue> attributeOverrides{};
+    };
+
+    StandInRecorder(Runtime& runtime, QString bundlePath);
+    ~StandInRecorder();
+    StandInRecorder(const StandInRecorder&) = delete;
+    StandInRecorder& operator=(const StandInRecorder&) = delete;
+
+    // Process and window.
+    const QString& bundlePath() const { return bundlePath_; }
+    bool isInstalled() const;
+    bool isRunning() const;
+    // The running process's id; 0 when not running.
+    std::int64_t pid() const;
+    int windowCount() const;
+    bool isFrontmost() const;
+    void setFrontmost(bool frontmost);
+    void setFullScreen(bool fullScreen);
+    // Launches the recorder, or reopens its window, and calls `completion` after the launch delay
+    // with an error text or none; the window follows after the window delay.
+    void open(bool activate, std::function<void(std::optional<QString> error)> completion = {});
+    void closeWindow();
+    // A recording still running is finished first, as the recorder saves it on quitting.
+    void quit();
+
+    // Its settings.
+    void setLanguage(QString language);
+    void setDelays(Delays delays);
+    void setFaults(Faults faults);
+    Faults faults() const;
+    bool answers() const;
+
+    // What a user does in its window.
+    void record();
+    void done();
+    void pause();
+    void resume();
+    void deleteShown();
+    // Adds a recording at the top of the list, as the newest; returns its serial.
+    std::uint64_t addRecording(QString title, QString dateText, QString duration,
+                               std::optional<QString> transcript = {});
+    void setTranscript(std::uint64_t serial, QString text);
+    void select(std::uint64_t serial);
+
+    // What its window shows.
+    State state() const;
+    // Newest first.
+    std::vector<Recording> recordings() const;
+    std::vector<Row> rows() const;
+    QStringList rowDescriptions() const;
+    std::optional<std::uint64_t> shownSerial() const;
+    // None while no title field is shown.
+    std::optional<QString> titleFieldValue() const;
+    bool titleFieldFocused() const;
+
+    // The accessibility tree, for StandInAccessibility.
+    AXError copyAttribute(const AXElement& element, const QString& attribute, AXValue& value);
+    AXError setAttribute(const AXElement& element, const QString& attribute, const AXValue& value);
+    AXError perform(const AXElement& element, const QString& action);
+
+    // A keyboard event for process `pid`; it reaches the title field when that has the focus.
+    void postKey(std::int64_t pid, const KeyEvent& event);
+
+    // Called after every change, on the thread that made it and outside the lock.
+    Subscription onChange(std::function<void()> observer);
+
+private:
+    class Tree;
+    struct Ongoing {
+        Recording recording;
+        Instant startedAt{0};
+        Duration pausedFor{0};
+        std::optional<Instant> pausedAt;
+    };
+    struct ObserverList {
+        std::mutex mutex;
+        std::map<std::uint64_t, std::function<void()>> observers;
+        std::uint64_t nextId = 0;
+    };
+
+    // Runs `f` under the lock, then what it left for after the lock, then the observers.
+    void change(const std::function<void()>& f);
+    void notify();
+    // Under the lock: runs `job` now when `d` is zero, else later under the lock on the main executor.
+    void later(Duration d, std::function<void()> job);
+    void afterUnlock(std::function<void()> job) { afterUnlock_.push_back(std::move(job)); }
+
+    // All below run under the lock.
+    void startProcess();
+    void openWindow();
+    void pressRecord();
+    void pressDone();
+    void setPaused(bool paused);
+    void startRecording();
+    void stopRecording();
+    void pressDelete();
+    void show(std::optional<std::uint64_t> serial);
+    void focusTitleField();
+    void endEditing();
+    void key(const KeyEvent& event);
+    void commitTitle(std::uint64_t serial, QString title);
+    QString nextTitle() const;
+    static QString durationText(Duration d);
+    QString rowDescription(const Recording& recording) const;
+    std::optional<QString> fieldValue() const;
+    bool recordButtonShown() const;
+    Recording* find(std::uint64_t serial);
+    const Recording* find(std::uint64_t serial) const;
+    void numberRow(std::uint64_t serial);
+    void forgetRow(std::uint64_t serial);
+    Tree tree() const;
+
+    Runtime& runtime_;
+    const QString bundlePath_;
+    const StandInLabels labels_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
+
+    mutable std::mutex mutex_;
+    std::vector<std::function<void()>> afterUnlock_;
+    QString language_ = "en";
+    Delays delays_;
+    Faults faults_;
+
+    bool running_ = false;
+    std::int64_t pid_ = 0;
+    int launches_ = 0;
+    bool windowOpen_ = false;
+    // Elements belong to one opening of the window; a reopened window has new ones.
+    std::uint64_t windowGeneration_ = 0;
+    Instant windowOpenedAt_{0};
+    bool frontmost_ = false;
+    bool fullScreen_ = false;
+
+    std::vector<Recording> recordings_;  // newest first
+    std::uint64_t nextSerial_ = 1;
+    // Row elements are numbered; a new number makes the old element stale.
+    std::map<std::uint64_t, std::uint64_t> rowNumbers_;  // serial -> row element number
+    std::map<std::uint64_t, std::uint64_t> rowSerials_;  // row element number -> serial
+    std::uint64_t nextRowNumber_ = 256;
+    std::set<std::uint64_t> selected_;
+    std::optional<std::uint64_t> shown_;
+    bool transcriptOpen_ = false;
+
+    std::optional<Ongoing> ongoing_;
+    bool starting_ = false;
+    bool stopping_ = false;
+
+    // The title field's text while it has the keyboard.
+    std::optional<QString> editText_;
+    bool allSelected_ = false;
+    bool firstKeyPending_ = false;
+};
+
+}  // namespace tellhaven

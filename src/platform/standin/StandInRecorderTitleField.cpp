@@ -1,0 +1,83 @@
+#include "platform/standin/StandInRecorder.h"
+
+namespace tellhaven {
+
+std::optional<QString> StandInRecorder::fieldValue() const {
+    std::optional<QString> title;
+    if (ongoing_) {
+        title = ongoing_->recording.title;
+    } else if (shown_) {
+        for (const auto& recording : recordings_)
+            if (recording.serial == *shown_) title = recording.title;
+    }
+    if (!windowOpen_ || !title) return std::nullopt;
+    if (faults_.fieldShowsTitle) return faults_.fieldShowsTitle;
+    return editText_ ? editText_ : title;
+}
+
+std::optional<QString> StandInRecorder::titleFieldValue() const {
+    std::lock_guard lock(mutex_);
+    return fieldValue();
+}
+
+bool StandInRecorder::titleFieldFocused() const {
+    std::lock_guard lock(mutex_);
+    return editText_.has_value();
+}
+
+// Pressed, the field takes the keyboard with the caret at the end of its text.
+void StandInRecorder::focusTitleField() {
+    if (editText_) return;
+    editText_ = fieldValue();
+    allSelected_ = false;
+    firstKeyPending_ = true;
+}
+
+void StandInRecorder::endEditing() {
+    editText_.reset();
+    allSelected_ = false;
+    firstKeyPending_ = false;
+}
+
+void StandInRecorder::postKey(std::int64_t pid, const KeyEvent& event) {
+    change([&] {
+        if (running_ && pid == pid_ && windowOpen_) key(event);
+    });
+}
+
+void StandInRecorder::key(const KeyEvent& event) {
+    if (!editText_ || faults_.fieldIgnoresKeys || !event.keyDown) return;
+    if (event.flags & keyFlagCommand) {
+        if (event.keyCode == keyCodeA) allSelected_ = true;
+        return;
+    }
+    if (event.keyCode == keyCodeReturn) {
+        const auto serial = ongoing_ ? ongoing_->recording.serial : *shown_;
+        if (faults_.returnKeepsTitle) {
+            endEditing();
+            return;
+        }
+        later(delays_.renameCommit, [this, serial, text = *editText_] { commitTitle(serial, text); });
+        return;
+    }
+    if (event.text.isEmpty()) return;
+    const bool dropped = firstKeyPending_ && faults_.dropFirstKeyInBackground && !frontmost_;
+    firstKeyPending_ = false;
+    if (dropped) return;
+    editText_ = allSelected_ ? event.text : *editText_ + event.text;
+    allSelected_ = false;
+}
+
+// A blank title is not taken: the recording keeps its own.
+void StandInRecorder::commitTitle(std::uint64_t serial, QString title) {
+    const auto shown = ongoing_ ? std::optional(ongoing_->recording.serial) : shown_;
+    if (shown == serial) endEditing();
+    if (title.trimmed().isEmpty()) return;
+    if (ongoing_ && ongoing_->recording.serial == serial) {
+        ongoing_->recording.title = std::move(title);
+    } else if (auto* recording = find(serial)) {
+        recording->title = std::move(title);
+    }
+}
+
+}  // namespace tellhaven

@@ -1,0 +1,314 @@
+#include "platform/standin/StandInRecorder.h"
+
+#include <algorithm>
+
+namespace tellhaven {
+
+namespace {
+
+// The window's elements; rows are numbered from 256 up.
+enum Part : std::uint64_t {
+    window = 2,
+    toolbar,
+    sidebarToggle,
+    toolbarActions,
+    deleteButton,
+    transcriptionButton,
+    split,
+    sidebar,
+    searchField,
+    listScroll,
+    list,
+    recordBar,
+    recordButton,
+    detail,
+    header,
+    titleField,
+    dateLabel,
+    waveform,
+    waveformTrack,
+    elapsedLabel,
+    controls,
+    playButton,
+    pauseButton,
+    resumeButton,
+    doneButton,
+    transcriptScroll,
+    transcriptView,
+};
+
+enum class Control { none, inert, record, done, pause, resume, remove, transcription, titleField, row };
+
+using Attributes = std::map<QString, AXValue>;
+
+}  // namespace
+
+// The accessibility tree as the recorder's state shows it at one moment.
+class StandInRecorder::Tree {
+public:
+    struct Node {
+        Attributes attributes;
+        std::vector<std::uint64_t> children;
+        Control control = Control::none;
+        std::uint64_t serial = 0;  // of a row
+    };
+
+    Tree(const StandInRecorder& owner) : owner_(owner), pid_(owner.pid_), generation_(owner.windowGeneration_) {}
+
+    std::uint64_t id(std::uint64_t local) const { return local == applicationId ? local : generation_ << 32 | local; }
+    AXValue element(std::uint64_t local) const { return AXElement{pid_, id(local)}; }
+
+    void add(std::uint64_t parent, std::uint64_t local, Attributes attributes, Control control = Control::none,
+             std::uint64_t serial = 0) {
+        nodes_[id(parent)].children.push_back(id(local));
+        nodes_[id(local)] = Node{std::move(attributes), {}, control, serial};
+    }
+    Node& node(std::uint64_t local) { return nodes_[id(local)]; }
+
+    // Looks an element up. Rows are made only when asked for, so that reading the window
+    // costs the same however long the list is.
+    const Node* find(const AXElement& e) {
+        if (e.pid != pid_) return nullptr;
+        auto found = nodes_.find(e.id);
+        if (found == nodes_.end() && (e.id >> 32) == generation_) {
+            auto serial = owner_.rowSerials_.find(e.id & 0xffffffffu);
+            if (serial != owner_.rowSerials_.end() && nodes_.count(id(list)))
+                found = nodes_.emplace(e.id, row(serial->second)).first;
+        }
+        return found == nodes_.end() ? nullptr : &found->second;
+    }
+
+    AXList children(const AXElement& e) const {
+        AXList children;
+        if (e.id == id(list)) {
+            for (const auto& recording : owner_.recordings_)
+                children.emplace_back(element(owner_.rowNumbers_.at(recording.serial)));
+        } else {
+            for (auto child : nodes_.at(e.id).children) children.emplace_back(AXElement{pid_, child});
+        }
+        return children;
+    }
+
+    AXList selectedRows() const {
+        AXList rows;
+        for (const auto& recording : owner_.recordings_)
+            if (owner_.selected_.count(recording.serial)) rows.push_back(element(owner_.rowNumbers_.at(recording.serial)));
+        return rows;
+    }
+
+private:
+    Node row(std::uint64_t serial) const {
+        const Recording& recording = *owner_.find(serial);
+        return Node{{{"AXRole", "AXRow"},
+                     {"AXDescription", owner_.rowDescription(recording)},
+                     {"AXUserInputLabels", AXList{recording.title}},
+                     {"AXSelected", owner_.selected_.count(serial) > 0}},
+                    {},
+                    Control::row,
+                    serial};
+    }
+
+    const StandInRecorder& owner_;
+    std::int64_t pid_;
+    std::uint64_t generation_;
+    std::map<std::uint64_t, Node> nodes_;
+};
+
+bool StandInRecorder::recordButtonShown() const {
+    return !ongoing_ && runtime_.now() >= windowOpenedAt_ + faults_.recordButtonDelay;
+}
+
+StandInRecorder::Tree StandInRecorder::tree() const {
+    Tree tree(*this);
+    tree.node(applicationId).attributes = {
+        {"AXRole", "AXApplication"},
+        {"AXTitle", localizedName},
+        {"AXFrontmost", frontmost_},
+        {"AXWindows", windowOpen_ ? AXList{tree.element(window)} : AXList{}},
+        {"AXFocusedWindow", windowOpen_ ? tree.element(window) : AXValue()},
+    };
+    if (!windowOpen_) return tree;
+
+    const Recording* shown = nullptr;
+    for (const auto& recording : recordings_)
+        if (!ongoing_ && shown_ == recording.serial) shown = &recording;
+    auto button = [](QString description, QString identifier = {}) {
+        Attributes a{{"AXRole", "AXButton"}, {"AXDescription", std::move(description)}};
+        if (!identifier.isEmpty()) a["AXIdentifier"] = std::move(identifier);
+        return a;
+    };
+    auto group = [](const char* role = "AXGroup") { return Attributes{{"AXRole", role}}; };
+
+    tree.add(applicationId, window,
+             {{"AXRole", "AXWindow"},
+              {"AXSubrole", "AXStandardWindow"},
+              {"AXTitle", ongoing_ ? ongoing_->recording.title : QString(idleWindowTitle)},
+              {"AXFullScreen", fullScreen_}});
+
+    tree.add(window, toolbar, group("AXToolbar"));
+    tree.add(toolbar, sidebarToggle, button("Sidebar", "SidebarToggle"), Control::inert);
+    tree.add(toolbar, toolbarActions, group());
+    if (shown) {
+        if (!faults_.hideDeleteButton)
+            tree.add(toolbarActions, deleteButton, button(labels_.deleteLabel(language_)), Control::remove);
+        tree.add(toolbarActions, transcriptionButton, button(labels_.transcription(language_)), Control::transcription);
+    }
+
+    tree.add(window, split, group("AXSplitGroup"));
+    tree.add(split, sidebar, group());
+    tree.add(sidebar, searchField,
+             {{"AXRole", "AXTextField"},
+              {"AXSubrole", "AXSearchField"},
+              {"AXIdentifier", "SearchField"},
+              {"AXDescription", "Search"},
+              {"AXValue", ""}});
+    tree.add(sidebar, listScroll, group("AXScrollArea"));
+    tree.add(listScroll, list,
+             {{"AXRole", "AXOutline"}, {"AXIdentifier", "RecordingsList"}, {"AXDescription", "Recordings"}});
+    tree.node(list).attributes["AXSelectedChildren"] = tree.selectedRows();
+    tree.add(sidebar, recordBar, group());
+    if (recordButtonShown()) tree.add(recordBar, recordButton, button("Record", "RecordButton"), Control::record);
+
+    tree.add(split, detail, group());
+    tree.add(detail, header, group());
+    if (auto value = fieldValue()) {
+        tree.add(header, titleField,
+                 {{"AXRole", "AXTextField"},
+                  {"AXDescription", ""},
+                  {"AXValue", *value},
+                  {"AXFocused", editText_.has_value()}},
+                 Control::titleField);
+    }
+    if (shown) tree.add(header, dateLabel, {{"AXRole", "AXStaticText"}, {"AXValue", shown->dateText}});
+    tree.add(detail, waveform, group());
+    tree.add(waveform, waveformTrack, group());
+    if (ongoing_ || shown) {
+        const QString elapsed = shown ? shown->duration
+                                      : durationText(ongoing_->pausedAt.value_or(runtime_.now()) -
+                                                     ongoing_->startedAt - ongoing_->pausedFor);
+        tree.add(waveformTrack, elapsedLabel, {{"AXRole", "AXStaticText"}, {"AXValue", elapsed}});
+    }
+    tree.add(detail, controls, group());
+    if (shown) tree.add(controls, playButton, button("Play", "PlayButton"), Control::inert);
+    if (ongoing_) {
+        if (ongoing_->pausedAt)
+            tree.add(controls, resumeButton, button("Resume", "ResumeButton"), Control::resume);
+        else
+            tree.add(controls, pauseButton, button("Pause", "PauseButton"), Control::pause);
+        tree.add(controls, doneButton, button(labels_.done(language_)), Control::done);
+    }
+    if (shown && transcriptOpen_) {
+        tree.add(detail, transcriptScroll, group("AXScrollArea"));
+        tree.add(transcriptScroll, transcriptView,
+                 {{"AXRole", "AXStaticText"},
+                  {"AXDescription", labels_.transcriptView(language_)},
+                  {"AXValue", shown->transcript.value_or(QString())}});
+    }
+    return tree;
+}
+
+AXError StandInRecorder::copyAttribute(const AXElement& element, const QString& attribute, AXValue& value) {
+    std::lock_guard lock(mutex_);
+    if (!running_) return AXError::invalidElement;
+    auto tree = this->tree();
+    const bool readsRows = attribute == "AXChildren" && element.id == tree.id(list);
+    if (readsRows && faults_.freshRowsEachRead)
+        for (const auto& recording : recordings_) numberRow(recording.serial);
+    const auto* node = tree.find(element);
+    if (!node) return AXError::invalidElement;
+    auto overridden = faults_.attributeOverrides.find(attribute);
+    if (attribute == "AXChildren") {
+        value = tree.children(element);
+    } else {
+        auto found = node->attributes.find(attribute);
+        if (found == node->attributes.end()) return AXError::attributeUnsupported;
+        value = found->second;
+    }
+    if (overridden != faults_.attributeOverrides.end()) value = overridden->second;
+    return value.isAbsent() ? AXError::noValue : AXError::success;
+}
+
+// Only the list's selection can be set, to a list of its rows.
+AXError StandInRecorder::setAttribute(const AXElement& element, const QString& attribute, const AXValue& value) {
+    AXError result = AXError::success;
+    change([&] {
+        if (!running_) {
+            result = AXError::invalidElement;
+            return;
+        }
+        auto tree = this->tree();
+        const auto* node = tree.find(element);
+        if (!node) {
+            result = AXError::invalidElement;
+            return;
+        }
+        if (attribute != "AXSelectedChildren" || !node->attributes.count(attribute)) {
+            result = AXError::attributeUnsupported;
+            return;
+        }
+        std::set<std::uint64_t> serials;
+        const auto* items = value.list();
+        for (const auto& item : items ? *items : AXList{}) {
+            const auto* row = item.element() ? tree.find(*item.element()) : nullptr;
+            if (!row || row->control != Control::row) break;
+            serials.insert(row->serial);
+        }
+        if (!items || serials.size() != items->size()) {
+            result = AXError::failure;
+            return;
+        }
+        selected_ = serials;
+        auto first = std::find_if(recordings_.begin(), recordings_.end(),
+                                  [&](const Recording& r) { return serials.count(r.serial) > 0; });
+        show(first == recordings_.end() ? std::nullopt : std::optional(first->serial));
+    });
+    return result;
+}
+
+AXError StandInRecorder::perform(const AXElement& element, const QString& action) {
+    AXError result = AXError::success;
+    change([&] {
+        if (!running_) {
+            result = AXError::invalidElement;
+            return;
+        }
+        auto tree = this->tree();
+        const auto* node = tree.find(element);
+        if (!node) {
+            result = AXError::invalidElement;
+            return;
+        }
+        if (action != "AXPress" || node->control == Control::none) {
+            result = AXError::actionUnsupported;
+            return;
+        }
+        auto text = [&](const char* attribute) {
+            auto found = node->attributes.find(attribute);
+            return found != node->attributes.end() && found->second.string() ? *found->second.string() : QString();
+        };
+        const QString identifier = text("AXIdentifier"), description = text("AXDescription");
+        auto refused = [&](const QString& name) { return !name.isEmpty() && faults_.refusedPresses.contains(name); };
+        if (faults_.refuseAllPresses || refused(identifier) || refused(description)) {
+            result = AXError::failure;
+            return;
+        }
+        switch (node->control) {
+            case Control::none:
+            case Control::inert: break;
+            case Control::record: pressRecord(); break;
+            case Control::done: pressDone(); break;
+            case Control::pause: setPaused(true); break;
+            case Control::resume: setPaused(false); break;
+            case Control::remove: pressDelete(); break;
+            case Control::transcription: transcriptOpen_ = !transcriptOpen_; break;
+            case Control::titleField: focusTitleField(); break;
+            case Control::row:
+                selected_ = {node->serial};
+                show(node->serial);
+                break;
+        }
+    });
+    return result;
+}
+
+}  // namespace tellhaven

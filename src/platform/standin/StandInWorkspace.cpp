@@ -1,0 +1,64 @@
+#include "platform/standin/StandInWorkspace.h"
+
+#include <QCoreApplication>
+
+namespace tellhaven {
+
+StandInWorkspace::StandInWorkspace(StandInRecorder& recorder) : recorder_(recorder) {}
+
+RunningApplication StandInWorkspace::tellhaven() {
+    return RunningApplication{QCoreApplication::applicationPid(), tellhavenBundleIdentifier, "Tellhaven"};
+}
+
+std::optional<RunningApplication> StandInWorkspace::recorderApplication() const {
+    const auto pid = recorder_.pid();
+    if (pid == 0) return std::nullopt;
+    return RunningApplication{pid, StandInRecorder::bundleIdentifier, StandInRecorder::localizedName};
+}
+
+void StandInWorkspace::setFrontmostApplication(std::optional<RunningApplication> app) {
+    const bool recorder = app && app->bundleIdentifier == StandInRecorder::bundleIdentifier;
+    if (!recorder) {
+        std::lock_guard lock(mutex_);
+        behindRecorder_ = std::move(app);
+    }
+    recorder_.setFrontmost(recorder);
+}
+
+std::vector<StandInWorkspace::OpenCall> StandInWorkspace::openCalls() const {
+    std::lock_guard lock(mutex_);
+    return openCalls_;
+}
+
+std::vector<RunningApplication> StandInWorkspace::runningApplications(const QString& bundleIdentifier) {
+    if (bundleIdentifier == tellhavenBundleIdentifier) return {tellhaven()};
+    if (bundleIdentifier != StandInRecorder::bundleIdentifier) return {};
+    auto recorder = recorderApplication();
+    return recorder ? std::vector{*recorder} : std::vector<RunningApplication>{};
+}
+
+std::optional<QString> StandInWorkspace::urlForApplication(const QString& bundleIdentifier) {
+    if (bundleIdentifier != StandInRecorder::bundleIdentifier || !recorder_.isInstalled()) return std::nullopt;
+    return recorder_.bundlePath();
+}
+
+void StandInWorkspace::openApplication(const QString& url, bool activates,
+                                       std::function<void(std::optional<QString>)> completion) {
+    {
+        std::lock_guard lock(mutex_);
+        openCalls_.push_back({url, activates});
+    }
+    if (url != recorder_.bundlePath()) {
+        if (completion) completion(QString("The application at “%1” can’t be opened.").arg(url));
+        return;
+    }
+    recorder_.open(activates, std::move(completion));
+}
+
+std::optional<RunningApplication> StandInWorkspace::frontmostApplication() {
+    if (recorder_.isFrontmost()) return recorderApplication();
+    std::lock_guard lock(mutex_);
+    return behindRecorder_;
+}
+
+}  // namespace tellhaven

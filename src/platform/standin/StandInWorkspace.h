@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "platform/standin/StandInRecorder.h"
+
+#include <mutex>
+
+namespace tellhaven {
+
+// The desktop as this build has it: Tellhaven itself and the stand-in recorder.
+class StandInWorkspace final : public Workspace {
+public:
+    static constexpr const char* tellhavenBundleIdentifier = "com.ardenwick.tellhaven";
+
+    struct OpenCall {
+        QString url;
+        bool activates = false;
+        friend bool operator==(const OpenCall&, const OpenCall&) = default;
+    };
+
+    explicit StandInWorkspace(StandInRecorder& recorder);
+
+    // This process, as the workspace lists it.
+    static RunningApplication tellhaven();
+
+    // Brings `app` to the front; the stand-in when it is the recorder, else another application
+    // that stays in front while the recorder is behind. None: nothing is in front.
+    void setFrontmostApplication(std::optional<RunningApplication> app);
+    std::vector<OpenCall> openCalls() const;
+
+    std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    std::optional<QString> urlForApplication(const QString& bundleIdentifier) override;
+    void openApplication(const QString& url, bool activates,
+                         std::function<void(std::optional<QString> error)> completion) override;
+    std::optional<RunningApplication> frontmostApplication() override;
+
+private:
+    std::optional<RunningApplication> recorderApplication() const;
+
+    StandInRecorder& recorder_;
+    mutable std::mutex mutex_;
+    std::optional<RunningApplication> behindRecorder_ = tellhaven();
+    std::vector<OpenCall> openCalls_;
+};
+
+}  // namespace tellhaven
