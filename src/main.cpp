@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     logWindow.setWindowTitle("Tellhaven — Diagnostics");
     logWindow.setReadOnly(true);
     logWindow.resize(640, 360);
+    logWindow.move(440, 0);
     auto showEvents = [&] { logWindow.setPlainText(diagnostics.events.get().join('\n')); };
     auto subscription = diagnostics.events.observe(showEvents);
     logWindow.show();
