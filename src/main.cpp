@@ -44,7 +44,10 @@ QString describe(const std::optional<VoiceMemosAX::Scan>& scan) {
 }
 
 Task<> scanEvery(Runtime& runtime, VoiceMemosAX& engine, Diagnostics& diagnostics, Duration interval) {
-    while (!co_await currentTaskCancelled()) {
+    for (;;) {
+        // Kept out of the loop's condition: g++ 12 miscompiles an await there.
+        bool cancelled = co_await currentTaskCancelled();
+        if (cancelled) break;
         auto scan = co_await runOn(runtime.actor(), [&engine] { return engine.scanAll(); });
         diagnostics.record(describe(scan));
         co_await sleepFor(interval);

@@ -1,0 +1,133 @@
+#include "panels/Glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <numbers>
+
+namespace tellhaven::Glyphs {
+
+namespace {
+
+// Paints in the box's own units: (0, 0) is its top-left corner and 1 its side.
+class UnitPainter {
+public:
+    UnitPainter(QPainter& painter, const QRectF& box) : painter_(painter) {
+        painter_.save();
+        painter_.setRenderHint(QPainter::Antialiasing);
+        const double side = std::min(box.width(), box.height());
+        painter_.translate(box.center() - QPointF(side, side) / 2);
+        painter_.scale(side, side);
+    }
+    ~UnitPainter() { painter_.restore(); }
+    UnitPainter(const UnitPainter&) = delete;
+    UnitPainter& operator=(const UnitPainter&) = delete;
+
+    void fill(const QPainterPath& path, const QColor& color) {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(color);
+        painter_.drawPath(path);
+    }
+    void stroke(const QPainterPath& path, const QColor& color, double width) {
+        painter_.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPath(path);
+    }
+    // A filled shape whose corners are rounded by stroking its outline too.
+    void fillRounded(const QPainterPath& path, const QColor& color, double rounding) {
+        painter_.setPen(QPen(color, rounding, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter_.setBrush(color);
+        painter_.drawPath(path);
+    }
+
+private:
+    QPainter& painter_;
+};
+
+QPainterPath polygon(std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    return path;
+}
+
+QPainterPath roundedRect(const QRectF& rect, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+}  // namespace
+
+void microphone(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    unit.fill(roundedRect(QRectF(0.32, 0.04, 0.36, 0.58), 0.18), color);
+    QPainterPath stand;
+    stand.moveTo(0.22, 0.40);
+    stand.arcTo(QRectF(0.22, 0.14, 0.56, 0.58), 180, 180);
+    stand.moveTo(0.5, 0.72);
+    stand.lineTo(0.5, 0.9);
+    stand.moveTo(0.36, 0.92);
+    stand.lineTo(0.64, 0.92);
+    unit.stroke(stand, color, 0.075);
+}
+
+void stop(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    unit.fill(roundedRect(QRectF(0, 0, 1, 1), 7.0 / 27.0), color);
+}
+
+void pause(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath bars = roundedRect(QRectF(0.2, 0.14, 0.22, 0.72), 0.06);
+    bars.addPath(roundedRect(QRectF(0.58, 0.14, 0.22, 0.72), 0.06));
+    unit.fill(bars, color);
+}
+
+void play(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    unit.fillRounded(polygon({{0.26, 0.16}, {0.84, 0.5}, {0.26, 0.84}}), color, 0.1);
+}
+
+void forwardEnd(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    unit.fillRounded(polygon({{0.16, 0.22}, {0.62, 0.5}, {0.16, 0.78}}), color, 0.08);
+    unit.fill(roundedRect(QRectF(0.68, 0.18, 0.14, 0.64), 0.05), color);
+}
+
+void checkmark(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    unit.stroke(polyline({{0.2, 0.54}, {0.42, 0.76}, {0.82, 0.26}}), color, 0.13);
+}
+
+void xmark(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath cross = polyline({{0.24, 0.24}, {0.76, 0.76}});
+    cross.addPath(polyline({{0.76, 0.24}, {0.24, 0.76}}));
+    unit.stroke(cross, color, 0.15);
+}
+
+void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t) {
+    constexpr int spokes = 12;
+    UnitPainter unit(painter, box);
+    const int lead = int(std::fmod(std::floor(t * spokes), spokes) + spokes) % spokes;
+    for (int i = 0; i < spokes; ++i) {
+        // Clockwise on screen from 12 o'clock; the spokes behind the leading one fade out.
+        const double angle = -std::numbers::pi / 2 + 2 * std::numbers::pi * i / spokes;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        const int behind = (lead - i + spokes) % spokes;
+        QColor shade = color;
+        shade.setAlphaF(float(color.alphaF() * (1 - 0.8 * behind / (spokes - 1.0))));
+        const QPointF centre(0.5, 0.5);
+        unit.stroke(polyline({centre + direction * 0.24, centre + direction * 0.44}), shade, 0.09);
+    }
+}
+
+}  // namespace tellhaven::Glyphs

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace tellhaven {
+
+// Our own drawings of the small symbols the panels show. Each fills a square `box` whose side is
+// the symbol's point size, centred where the symbol goes, in one colour.
+namespace Glyphs {
+
+void microphone(QPainter& painter, const QRectF& box, const QColor& color);
+// The rounded square of the stop button.
+void stop(QPainter& painter, const QRectF& box, const QColor& color);
+void pause(QPainter& painter, const QRectF& box, const QColor& color);
+void play(QPainter& painter, const QRectF& box, const QColor& color);
+void forwardEnd(QPainter& painter, const QRectF& box, const QColor& color);
+void checkmark(QPainter& painter, const QRectF& box, const QColor& color);
+void xmark(QPainter& painter, const QRectF& box, const QColor& color);
+// The indeterminate progress spinner; `t` in seconds sets its turn, once round a second.
+void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t);
+
+}  // namespace Glyphs
+
+}  // namespace tellhaven

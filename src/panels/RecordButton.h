@@ -1,0 +1,59 @@
+#pragma once
+
+#include "panels/FrameClock.h"
+#include "panels/Theme.h"
+#include "runtime/Observed.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace tellhaven {
+
+// The large round red button: the start form (large disc, microphone) or, while `recording`,
+// the stop form (small disc, square). While `busy` it takes no clicks and, unless recording,
+// shows a spinner. It draws centred in whatever rectangle its caller gives it; only the circle of
+// its halo takes clicks. The caller passes every value and the action.
+class RecordButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit RecordButton(FrameClock& frames, QWidget* parent = nullptr);
+
+    void setRecording(bool recording);
+    void setBusy(bool busy);
+    void setAction(std::function<void()> action);
+    void setAppearance(Theme::Appearance appearance);
+    // Callers that show the button smaller scale the whole drawing about its centre.
+    void setScale(double scale);
+
+    bool isRecording() const { return recording_; }
+    bool isBusy() const { return busy_; }
+    // The diameter of the circle that takes clicks, before scaling.
+    double haloDiameter() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& position) const override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void paintHalo(QPainter& painter) const;
+    void paintDisc(QPainter& painter) const;
+    void paintGlyph(QPainter& painter) const;
+    // Only the spinner moves, so only it follows the frame clock.
+    void followFrames(bool shown);
+
+    FrameClock& frames_;
+    Subscription frameSubscription_;
+    bool recording_ = false;
+    bool busy_ = false;
+    std::function<void()> action_;
+    Theme::Appearance appearance_ = Theme::Appearance::unknown;
+    double scale_ = 1;
+};
+
+}  // namespace tellhaven
