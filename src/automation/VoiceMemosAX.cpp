@@ -35,10 +35,12 @@ Task<bool> VoiceMemosAX::launch() {
     if (!url) co_return false;
     Workspace& workspace = p_.workspace;
     QString location = *url;
-    co_await awaitCallback<bool>([&workspace, location](std::function<void(bool)> done) {
+    // Built before the await: g++ 12 destroys a capturing temporary inside a co_await operand twice.
+    CallbackAwaiter<bool> opened([&workspace, location](std::function<void(bool)> done) {
         // An opening error leaves the recorder as it was; nobody is told.
         workspace.openApplication(location, false, [done](std::optional<QString>) { done(true); });
     });
+    co_await opened;
     co_return true;
 }
 

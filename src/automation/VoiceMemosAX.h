@@ -140,6 +140,9 @@ private:
     // Brings the recorder to show the recording; the scan that shows it, or none after the last pass.
     Task<std::optional<Scan>> waitForTarget(QString old, std::optional<QString> stamp, Proof proof);
     std::optional<QString> titleFieldValue(const Scan& scan);
+    // After Delete was pressed on `target`: whether the scan shows the recording removed.
+    bool isDeleted(const std::optional<Scan>& scan, const Scan& target, const QString& old,
+                   const std::optional<QString>& stamp);
 
     // Typing into the recorder's focused field; the pauses between events hold the actor.
     // The name as it is typed and must read back: trimmed, each control character or line break a space.

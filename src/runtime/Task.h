@@ -153,6 +153,8 @@ private:
     Task<T> task_;
 };
 
+// g++ 12 destroys a by-value capturing lambda twice when it is written inside the `co_await`
+// expression itself: name such a lambda (or the awaiter) first, then await it.
 template <class T>
 RunOnAwaiter<T> runOn(Executor& target, Task<T> task) {
     return RunOnAwaiter<T>(target, std::move(task));

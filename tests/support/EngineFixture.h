@@ -1,0 +1,184 @@
+#pragma once
+
+#include "automation/Diagnostics.h"
+#include "automation/VoiceMemosAX.h"
+#include "automation/VoiceMemosLabels.h"
+#include "platform/StandInFixture.h"
+#include "platform/linux/PlistBundles.h"
+#include "support/FakeSystemLog.h"
+#include "support/QtPrinters.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace tellhaven {
+
+inline void PrintTo(const VoiceMemosAX::Result& result, std::ostream* out) {
+    static const char* const kinds[] = {"ok", "notFound", "gone", "failed"};
+    *out << kinds[static_cast<int>(result.kind)];
+    if (result.kind == VoiceMemosAX::Result::Kind::failed) *out << "(\"" << result.message.toStdString() << "\")";
+}
+
+inline void PrintTo(const VoiceMemosAX::Snapshot& s, std::ostream* out) {
+    *out << "{running " << s.isRunning << ", recording " << s.isRecording << ", paused " << s.isPaused << ", title "
+         << (s.title ? '"' + s.title->toStdString() + '"' : std::string("none")) << "}";
+}
+
+// Hands every key event on, keeping it with the virtual time it was posted at.
+class KeyEventsLog final : public KeyEvents {
+public:
+    struct Posted {
+        Instant at;
+        std::int64_t pid;
+        KeyEvent event;
+    };
+
+    KeyEventsLog(KeyEvents& next, Runtime& runtime) : next_(next), runtime_(runtime) {}
+    void postToPid(std::int64_t pid, const KeyEvent& event) override {
+        posted.push_back({runtime_.now(), pid, event});
+        next_.postToPid(pid, event);
+    }
+
+    // The texts of the typed characters' key-downs, in order.
+    QStringList typed() const {
+        QStringList texts;
+        for (const auto& p : posted)
+            if (p.event.keyDown && !p.event.text.isEmpty()) texts << p.event.text;
+        return texts;
+    }
+    // What was typed before each Return, joined.
+    QStringList committed() const {
+        QStringList lines;
+        QString line;
+        for (const auto& p : posted) {
+            if (!p.event.keyDown) continue;
+            if (p.event.keyCode == keyCodeReturn) {
+                lines << line;
+                line.clear();
+            }
+            line += p.event.text;
+        }
+        return lines;
+    }
+
+    std::vector<Posted> posted;
+
+private:
+    KeyEvents& next_;
+    Runtime& runtime_;
+};
+
+// The engine on virtual time, driving the stand-in recorder through its real platform services.
+class EngineFixture : public StandInFixture {
+public:
+    PlistBundles bundles;
+    VoiceMemosLabels labels{workspace, bundles};
+    FakeSystemLog log;
+    Diagnostics diagnostics{scheduler};
+    KeyEventsLog postedKeys{keys, scheduler};
+    VoiceMemosAX engine{{scheduler, ax, postedKeys, workspace, labels, log, diagnostics}};
+
+    template <class T>
+    using ValueOf = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+    // An operation started from the main executor; `value` is set when it has returned, at `at`.
+    template <class T>
+    struct Pending {
+        std::optional<ValueOf<T>> value;
+        Instant at{0};
+    };
+
+    // Queues `task` on the main executor, as the model starts its operations.
+    template <class T>
+    std::shared_ptr<Pending<T>> spawnOnMain(Task<T> task) {
+        auto pending = std::make_shared<Pending<T>>();
+        spawn(scheduler.main(), capture(std::move(task), pending, scheduler));
+        return pending;
+    }
+    // The same, and runs what is ready at once.
+    template <class T>
+    std::shared_ptr<Pending<T>> start(Task<T> task) {
+        auto pending = spawnOnMain(std::move(task));
+        scheduler.runUntilIdle();
+        return pending;
+    }
+
+    // Moves time on in small steps until the operation has returned; `returnedAt` is when it did.
+    template <class T>
+    void finish(Pending<T>& pending, double limit = 120) {
+        const Instant deadline = scheduler.now() + seconds(limit);
+        while (!pending.value && scheduler.now() < deadline) scheduler.advanceBy(seconds(0.01));
+        if (!pending.value) throw std::runtime_error("the operation never returned");
+        returnedAt = pending.at;
+    }
+
+    template <class T>
+    ValueOf<T> run(Task<T> task, double limit = 120) {
+        auto pending = start(std::move(task));
+        finish(*pending, limit);
+        return std::move(*pending->value);
+    }
+
+    Instant returnedAt{0};
+
+    // The diagnostics notes written so far, without their times.
+    QStringList notes() {
+        scheduler.runUntilIdle();
+        QStringList texts;
+        for (const QString& line : diagnostics.events.get()) texts << line.section(QStringLiteral("  "), 1);
+        return texts;
+    }
+    QStringList logLines(SystemLog::Level level) const {
+        QStringList texts;
+        for (const auto& line : log.lines)
+            if (line.level == level) texts << line.message;
+        return texts;
+    }
+
+    // The date text, and so the stamp, of the `i`th recording that `showRecordings` adds.
+    static QString dateText(int i) { return QString("14 Mar 2026 at 09:%1").arg(i, 2, 10, QChar('0')); }
+
+    // The recorder running in the background with these recordings, the last one newest, selected
+    // and shown. Their serials, oldest first.
+    std::vector<std::uint64_t> showRecordings(const QStringList& titles) {
+        launch();
+        std::vector<std::uint64_t> serials;
+        for (int i = 0; i < titles.size(); ++i) serials.push_back(recorder.addRecording(titles[i], dateText(i), "0:30"));
+        if (!serials.empty()) recorder.select(serials.back());
+        return serials;
+    }
+    void bringRecorderForward() {
+        workspace.setFrontmostApplication(
+            RunningApplication{recorder.pid(), StandInRecorder::bundleIdentifier, StandInRecorder::localizedName});
+    }
+    // The recorder's titles, newest first.
+    QStringList titles() const {
+        QStringList found;
+        for (const auto& recording : recorder.recordings()) found << recording.title;
+        return found;
+    }
+    // Runs `job` on the main executor `secs` from now, as a user acting meanwhile would.
+    void after(double secs, std::function<void()> job) {
+        scheduler.schedule(scheduler.now() + seconds(secs), scheduler.main(), std::move(job));
+    }
+
+private:
+    template <class T>
+    static Task<> capture(Task<T> task, std::shared_ptr<Pending<T>> pending, Runtime& runtime) {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            pending->value.emplace();
+        } else {
+            pending->value.emplace(co_await std::move(task));
+        }
+        pending->at = runtime.now();
+    }
+};
+
+}  // namespace tellhaven
