@@ -1,0 +1,259 @@
+#pragma once
+
+#include "automation/VoiceMemosAX.h"
+#include "panels/StartPromptController.h"
+#include "runtime/Observed.h"
+#include "runtime/Runtime.h"
+#include "runtime/Task.h"
+#include "services/CalendarWatcher.h"
+#include "services/MicWatcher.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace tellhaven {
+
+class Accessibility;
+class AppActivation;
+class AudioMeter;
+class CallWatcher;
+class Diagnostics;
+class DockBouncer;
+class GlobalHotkey;
+class MenuBarController;
+class Notifier;
+class PanelWindow;
+class Permissions;
+class Preferences;
+class UpdateController;
+class Workspace;
+
+// The central model: the recording life cycle kept in line with the recorder, the commands that
+// operate it, and the state every view reads. Main thread only.
+//
+// Public `Observed` members are what views read and observe; an assignment notifies only on a
+// real change. Views write only `nameText`, `confirmingDelete` and `settingsScrollRequest`.
+class AppModel {
+public:
+    struct Phase {
+        struct Idle {
+            friend bool operator==(const Idle&, const Idle&) = default;
+        };
+        struct Recording {
+            QString title;  // empty when the recorder shows none
+            QDateTime since;
+            friend bool operator==(const Recording&, const Recording&) = default;
+        };
+        struct Naming {
+            QString oldTitle;
+            double duration = 0;  // seconds, paused time left out
+            friend bool operator==(const Naming&, const Naming&) = default;
+        };
+
+        std::variant<Idle, Recording, Naming> value;
+
+        static Phase idle() { return {Idle{}}; }
+        static Phase recording(QString title, QDateTime since) { return {Recording{std::move(title), std::move(since)}}; }
+        static Phase naming(QString oldTitle, double duration) { return {Naming{std::move(oldTitle), duration}}; }
+        bool isIdle() const { return std::holds_alternative<Idle>(value); }
+        const Recording* recording() const { return std::get_if<Recording>(&value); }
+        const Naming* naming() const { return std::get_if<Naming>(&value); }
+        friend bool operator==(const Phase&, const Phase&) = default;
+    };
+
+    struct RecordingAlert {
+        struct StillRecording {
+            QString reason;
+            bool quiet = false;
+            friend bool operator==(const StillRecording&, const StillRecording&) = default;
+        };
+        struct AutoStop {
+            QDateTime deadline;
+            friend bool operator==(const AutoStop&, const AutoStop&) = default;
+        };
+
+        std::variant<StillRecording, AutoStop> value;
+
+        const StillRecording* stillRecording() const { return std::get_if<StillRecording>(&value); }
+        const AutoStop* autoStop() const { return std::get_if<AutoStop>(&value); }
+        friend bool operator==(const RecordingAlert&, const RecordingAlert&) = default;
+    };
+
+    struct NamingStatus {
+        enum class Kind { failed, editing, saving, deleting };
+        Kind kind = Kind::editing;
+        QString message;  // only for failed
+
+        static NamingStatus failed(QString message) { return {Kind::failed, std::move(message)}; }
+        static NamingStatus editing() { return {Kind::editing, {}}; }
+        static NamingStatus saving() { return {Kind::saving, {}}; }
+        static NamingStatus deleting() { return {Kind::deleting, {}}; }
+        bool isBusy() const { return kind == Kind::saving || kind == Kind::deleting; }
+        friend bool operator==(const NamingStatus&, const NamingStatus&) = default;
+    };
+
+    struct SettingsScroll {
+        QString target;  // "diagnostics", "calls"
+        QUuid token;     // fresh for each request, so that two requests for one section both count
+        friend bool operator==(const SettingsScroll&, const SettingsScroll&) = default;
+    };
+
+    // What the model works with; all of it outlives the model.
+    struct Services {
+        Runtime& runtime;
+        Preferences& preferences;
+        Accessibility& accessibility;
+        Permissions& permissions;
+        Workspace& workspace;
+        AppActivation& activation;
+        Diagnostics& diagnostics;
+        VoiceMemosAX& ax;
+        AudioMeter& meter;
+        CallWatcher& callWatcher;
+        DockBouncer& dock;
+        StartPromptController& startPrompt;
+        MicWatcher& micWatcher;
+        CalendarWatcher& calendarWatcher;
+        Notifier& notifier;
+        GlobalHotkey& hotkey;
+        UpdateController& updates;
+        // Called once, when the menu-bar item is first needed.
+        std::function<std::unique_ptr<MenuBarController>(AppModel&)> makeMenuBar;
+    };
+
+    explicit AppModel(Services services);
+    ~AppModel();
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // The application's model, installed at launch; tests build their own.
+    static AppModel* shared();
+    static void setShared(AppModel* model);
+
+    Observed<Phase> phase{Phase::idle()};
+    Observed<bool> accessibilityGranted;
+    Observed<bool> microphoneGranted;
+    Observed<bool> isStarting{false};
+    Observed<std::optional<QString>> notice;
+    Observed<bool> callHint{false};
+    Observed<bool> isPaused{false};
+    Observed<std::optional<RecordingAlert>> alert;
+    Observed<std::optional<QString>> hotkeyProblem;
+    Observed<NamingStatus> namingStatus{NamingStatus::editing()};
+    Observed<QString> nameText;
+    Observed<bool> confirmingDelete{false};
+    Observed<std::optional<SettingsScroll>> settingsScrollRequest;
+
+    AudioMeter& meter() const { return s_.meter; }
+    VoiceMemosAX& ax() const { return s_.ax; }
+
+    // Seconds of recording at `t` with paused time left out; 0 outside a recording.
+    double elapsed(const QDateTime& t) const;
+    bool panelShouldBeHidden() const;
+
+    // Registers the defaults; the first call also wires the services and starts the monitor.
+    void start();
+
+    void startRecording();
+    void stopRecording();
+    void togglePause();
+    void toggleRecording();
+    void showMainWindow(bool activate, bool takeKeyboard);
+
+    void adopt(std::weak_ptr<PanelWindow> window);
+    void dismissAlert();
+    void offer(const StartPromptController::Prompt& prompt);
+    void bringVoiceMemosForward();
+    void requestAccessibility();
+
+private:
+    struct ExportCandidate {
+        QString title;
+        QDateTime startedAt;
+        std::optional<QString> stamp;
+    };
+
+    // Start-up.
+    void startHelpers();
+    void applyHotkey();
+    void launchVoiceMemosIfNeeded();
+    static Task<> monitorLoop(AppModel* model, std::weak_ptr<int> alive);
+    MenuBarController& menuBar();
+
+    // The monitor.
+    Task<> tick();
+    Task<> checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snapshot);
+    void beginRecording(const QString& title);
+    void setPaused(bool paused);
+    void endRecording(const QString& title, const QDateTime& since);
+    Task<> lookUpStamp(QString title, std::uint64_t naming);
+    Task<> refocusAfterForward();
+
+    // Commands.
+    Task<> startAndFollow();
+    Task<> stopAndFollow();
+    Task<> pauseAndFollow();
+    void showNotice(const QString& text, double seconds);
+    void clearNotice();
+    void cancelNoticeTimer();
+    Task<> noticeTimer(double seconds);
+
+    // Naming.
+    void resetNaming();
+    void finishNaming();
+    void recordingGone();
+
+    // Reminders.
+    void checkSilence();
+    void checkGuards();
+    void updateDock();
+
+    // Transcripts.
+    void startArmedTranscriptExport();
+
+    // Chrome.
+    void applyChrome();
+    void updatePanelVisibility();
+
+    // Offers.
+    void considerTipPrompt();
+    static StartPromptController::Prompt callPrompt(const MicWatcher::Source& source);
+    static StartPromptController::Prompt meetingPrompt(const CalendarWatcher::Meeting& meeting);
+
+    QDateTime now() const { return s_.runtime.wallNow(); }
+    std::shared_ptr<PanelWindow> window() const { return window_.lock(); }
+    // Callbacks handed to services hold the model weakly through this.
+    std::weak_ptr<int> aliveToken() const { return alive_; }
+
+    Services s_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    std::optional<TaskHandle> noticeTask_;
+    std::optional<ExportCandidate> exportCandidate_;
+    bool stopRequestedByUs_ = false;
+    std::optional<QString> namingStamp_;
+    int namingMisses_ = 0;
+    // Tells one naming from the next, also when both have the same title.
+    std::uint64_t namingSerial_ = 0;
+    std::weak_ptr<PanelWindow> window_;
+    std::optional<TaskHandle> monitor_;
+    int missedTicks_ = 0;
+    std::unique_ptr<MenuBarController> menuBar_;
+    bool pinnedOpen_ = false;
+    bool silenceBounce_ = false;
+    double pausedAccumulated_ = 0;
+    std::optional<QDateTime> pausedSince_;
+    double nextLengthNudge_ = 0;
+    bool quietNudged_ = false;
+    std::vector<qint64> registeredHotkey_;
+    Subscription preferencesObservation_;
+};
+
+}  // namespace tellhaven

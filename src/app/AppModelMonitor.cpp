@@ -1,0 +1,179 @@
+#include "app/AppModel.h"
+
+#include "panels/PanelWindow.h"
+#include "platform/Accessibility.h"
+#include "platform/Permissions.h"
+#include "platform/Preferences.h"
+#include "services/AudioMeter.h"
+#include "services/CallWatcher.h"
+#include "services/Notifier.h"
+#include "shell/MenuBarController.h"
+
+namespace tellhaven {
+
+namespace {
+// Answered recording ticks in a row without a recording that end it.
+constexpr int missesToEndRecording = 2;
+// Existence checks in a row that found the named recording missing.
+constexpr int missesToCloseNaming = 3;
+// Shorter recordings are not counted as finished.
+constexpr double countedDuration = 5;
+}  // namespace
+
+Task<> AppModel::tick() {
+    accessibilityGranted.set(s_.accessibility.isProcessTrusted(false));
+    microphoneGranted.set(s_.permissions.microphone() == PermissionStatus::authorized);
+    if (!accessibilityGranted()) {
+        menuBar().refresh();
+        updatePanelVisibility();
+        co_return;
+    }
+
+    std::optional<VoiceMemosAX::Snapshot> snapshot = co_await s_.ax.snapshot();
+    bool showsRecording = snapshot && snapshot->isRecording;
+    if (phase().isIdle()) {
+        if (showsRecording) beginRecording(snapshot->title.value_or(QString()));
+    } else if (phase().naming()) {
+        // A new recording always wins over naming; the old one keeps its title.
+        if (showsRecording)
+            beginRecording(snapshot->title.value_or(QString()));
+        else
+            co_await checkNamedRecording(snapshot);
+    } else if (const Phase::Recording* recording = phase().recording()) {
+        Phase::Recording current = *recording;
+        if (!snapshot || snapshot->isRecording) {
+            // No answer counts as still recording.
+            missedTicks_ = 0;
+            if (snapshot && snapshot->isPaused != isPaused()) setPaused(snapshot->isPaused);
+        } else {
+            ++missedTicks_;
+        }
+        if (missedTicks_ >= missesToEndRecording) {
+            endRecording(current.title, current.since);
+        } else if (!isPaused()) {
+            checkSilence();
+            checkGuards();
+        }
+        s_.callWatcher.sample();
+    }
+    menuBar().refresh();
+    updatePanelVisibility();
+}
+
+Task<> AppModel::checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snapshot) {
+    if (!namingStamp_ || namingStatus().isBusy() || !snapshot || !snapshot->isRunning) co_return;
+    std::uint64_t naming = namingSerial_;
+    // The task is made apart from the await: g++ 12 ends the life of a temporary argument of a
+    // call inside `co_await` too early.
+    Task<std::optional<bool>> check = s_.ax.recordingExists(*namingStamp_);
+    std::optional<bool> exists = co_await std::move(check);
+    // An answer about a naming that has ended meanwhile says nothing about the current one.
+    if (!phase().naming() || namingSerial_ != naming) co_return;
+    if (exists == false)
+        ++namingMisses_;
+    else
+        namingMisses_ = 0;  // found, or no usable answer
+    if (namingMisses_ >= missesToCloseNaming) recordingGone();
+}
+
+void AppModel::beginRecording(const QString& title) {
+    if (exportCandidate_) {
+        exportCandidate_->stamp = namingStamp_;
+        startArmedTranscriptExport();
+    }
+    missedTicks_ = 0;
+    clearNotice();
+    resetNaming();
+    pinnedOpen_ = false;
+    isPaused.set(false);
+    pausedSince_.reset();
+    pausedAccumulated_ = 0;
+    alert.set(std::nullopt);
+    quietNudged_ = false;
+    nextLengthNudge_ = s_.preferences.doubleValue("nudgeLengthMinutes") * 60;
+    s_.startPrompt.hide();
+    if (s_.preferences.boolValue("nudgeEnabled") || s_.preferences.boolValue("autoStopEnabled"))
+        s_.notifier.requestAuthorizationIfNeeded();
+    stopRequestedByUs_ = false;
+    s_.callWatcher.reset();
+    phase.set(Phase::recording(title, now()));
+    spawn(s_.runtime.main(), s_.meter.start());
+    applyChrome();
+    if (auto w = window()) w->orderFrontRegardless();
+    if (s_.preferences.boolValue("voiceMemosForwardOnStart")) bringVoiceMemosForward();
+}
+
+void AppModel::setPaused(bool paused) {
+    if (paused == isPaused()) return;
+    isPaused.set(paused);
+    if (paused) {
+        pausedSince_ = now();
+        s_.meter.stop();
+        silenceBounce_ = false;
+        dismissAlert();
+    } else {
+        if (pausedSince_) pausedAccumulated_ += pausedSince_->msecsTo(now()) / 1000.0;
+        pausedSince_.reset();
+        quietNudged_ = false;
+        spawn(s_.runtime.main(), s_.meter.start());
+    }
+}
+
+void AppModel::endRecording(const QString& title, const QDateTime& since) {
+    missedTicks_ = 0;
+    // Taken while the phase still says recording, so that a pause still running is left out.
+    double duration = elapsed(now());
+    isPaused.set(false);
+    pausedSince_.reset();
+    alert.set(std::nullopt);
+    s_.notifier.clear("recording-alert");
+    s_.meter.stop();
+    silenceBounce_ = false;
+    updateDock();
+    bool callSuspected = !stopRequestedByUs_ && s_.callWatcher.sawClue();
+    if (s_.preferences.boolValue("autoExportTranscripts") && !title.isEmpty())
+        exportCandidate_ = ExportCandidate{title, since, std::nullopt};
+    else
+        exportCandidate_.reset();
+    if (duration >= countedDuration)
+        s_.preferences.setValue("recordingsFinished", s_.preferences.intValue("recordingsFinished") + 1);
+
+    if (s_.preferences.boolValue("namePrompt") && !title.isEmpty()) {
+        resetNaming();
+        callHint.set(callSuspected);
+        ++namingSerial_;
+        phase.set(Phase::naming(title, duration));
+        spawn(s_.runtime.main(), lookUpStamp(title, namingSerial_));
+        applyChrome();
+        if (s_.preferences.boolValue("voiceMemosForward")) {
+            bringVoiceMemosForward();
+            spawn(s_.runtime.main(), refocusAfterForward());
+        } else if (auto w = window()) {
+            w->makeKeyAndOrderFront();
+        }
+        return;
+    }
+
+    phase.set(Phase::idle());
+    applyChrome();
+    startArmedTranscriptExport();
+    if (callSuspected) showNotice("A call may have stopped it", 6);
+    considerTipPrompt();
+    if (s_.preferences.boolValue("voiceMemosForward")) bringVoiceMemosForward();
+}
+
+Task<> AppModel::lookUpStamp(QString title, std::uint64_t naming) {
+    Task<std::optional<QString>> lookup = s_.ax.stamp(title);  // apart from the await, as above
+    std::optional<QString> stamp = co_await std::move(lookup);
+    // Kept only for the naming it was looked up for, not a later one that has the same title.
+    if (phase().naming() && namingSerial_ == naming) namingStamp_ = stamp;
+}
+
+Task<> AppModel::refocusAfterForward() {
+    co_await sleepFor(seconds(0.45));
+    // Hands the keyboard back to the name field once the recorder has come forward.
+    if (!phase().naming()) co_return;
+    if (auto w = window()) w->makeKeyAndOrderFront();
+}
+
+}  // namespace tellhaven

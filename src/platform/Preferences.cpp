@@ -1,0 +1,130 @@
+#include "platform/Preferences.h"
+
+namespace tellhaven {
+
+namespace {
+
+// Storage may keep no types (an INI file gives text back), so text that spells a value of the
+// wanted type counts as that type.
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> asBool(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (isNumber(v)) return v.toDouble() != 0;
+    if (v.typeId() == QMetaType::QString) {
+        if (v.toString() == "true") return true;
+        if (v.toString() == "false") return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> asInt(const QVariant& v) {
+    bool ok = false;
+    if (isNumber(v)) {
+        double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<qint64>(d))) return static_cast<qint64>(d);
+        return std::nullopt;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        qint64 n = v.toString().toLongLong(&ok);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> asDouble(const QVariant& v) {
+    if (isNumber(v)) return v.toDouble();
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        double d = v.toString().toDouble(&ok);
+        if (ok) return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> asString(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    return std::nullopt;
+}
+
+std::optional<QStringList> asStringList(const QVariant& v) {
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList();
+    // An INI file writes an empty list as an invalid value and a one-item list as plain text.
+    if (!v.isValid()) return QStringList{};
+    if (v.typeId() == QMetaType::QString) return QStringList{v.toString()};
+    if (v.typeId() == QMetaType::QVariantList) {
+        QStringList list;
+        for (const QVariant& item : v.toList()) {
+            if (item.typeId() != QMetaType::QString) return std::nullopt;
+            list << item.toString();
+        }
+        return list;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QVariant> Preferences::value(const QString& key) const {
+    if (auto v = stored(key)) return v;
+    auto found = registered_.find(key);
+    if (found != registered_.end()) return *found;
+    return std::nullopt;
+}
+
+template <class T>
+std::optional<T> Preferences::typed(const QString& key, std::optional<T> (*convert)(const QVariant&)) const {
+    if (auto v = stored(key)) {
+        if (auto t = convert(*v)) return t;
+    }
+    auto found = registered_.find(key);
+    if (found != registered_.end()) return convert(*found);
+    return std::nullopt;
+}
+
+bool Preferences::boolValue(const QString& key) const { return typed(key, asBool).value_or(false); }
+
+qint64 Preferences::intValue(const QString& key) const { return typed(key, asInt).value_or(0); }
+
+double Preferences::doubleValue(const QString& key) const { return typed(key, asDouble).value_or(0.0); }
+
+std::optional<QString> Preferences::stringValue(const QString& key) const { return typed(key, asString); }
+
+QStringList Preferences::stringListValue(const QString& key) const {
+    return typed(key, asStringList).value_or(QStringList{});
+}
+
+void Preferences::setValue(const QString& key, const QVariant& value) {
+    store(key, value);
+    changed();
+}
+
+void Preferences::remove(const QString& key) {
+    erase(key);
+    changed();
+}
+
+void Preferences::registerDefaults(const QVariantMap& defaults) {
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) registered_.insert(it.key(), it.value());
+}
+
+void Preferences::changed() {
+    std::weak_ptr<Observers> weak = observers_;
+    main_.post([weak] {
+        if (auto observers = weak.lock()) observers->notify();
+    });
+}
+
+}  // namespace tellhaven

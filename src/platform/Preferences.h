@@ -1,0 +1,63 @@
+#pragma once
+
+#include "runtime/Executor.h"
+#include "runtime/Observed.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+namespace tellhaven {
+
+// The application's user-defaults domain: the user's values, stored by the implementation, over
+// registered defaults that live in memory only. Main thread only.
+//
+// Typed reads take the user's value when it has the wanted type, else the registered default,
+// else the type's empty value, so that one malformed entry never spoils the others.
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // The user's value, else the registered default, else none.
+    std::optional<QVariant> value(const QString& key) const;
+    bool boolValue(const QString& key) const;
+    qint64 intValue(const QString& key) const;
+    double doubleValue(const QString& key) const;
+    std::optional<QString> stringValue(const QString& key) const;
+    QStringList stringListValue(const QString& key) const;
+
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // Never written to storage, and never hides a value the user has set.
+    void registerDefaults(const QVariantMap& defaults);
+
+    // Observers hear of every write, the application's own included, in a job queued on the main
+    // executor: writes made together are seen together.
+    Subscription observe(std::function<void()> observer) { return observers_->observe(std::move(observer)); }
+
+protected:
+    explicit Preferences(Executor& main) : main_(main) {}
+
+    virtual std::optional<QVariant> stored(const QString& key) const = 0;
+    virtual void store(const QString& key, const QVariant& value) = 0;
+    virtual void erase(const QString& key) = 0;
+
+private:
+    // The user's value when `convert` takes it, else the registered default when it does.
+    template <class T>
+    std::optional<T> typed(const QString& key, std::optional<T> (*convert)(const QVariant&)) const;
+    void changed();
+
+    Executor& main_;
+    QVariantMap registered_;
+    std::shared_ptr<Observers> observers_ = std::make_shared<Observers>();
+};
+
+}  // namespace tellhaven

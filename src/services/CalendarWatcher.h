@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace tellhaven {
+
+// Tells when a calendar meeting is starting.
+class CalendarWatcher {
+public:
+    struct Meeting {
+        QString id;
+        QString title;
+    };
+
+    virtual ~CalendarWatcher() = default;
+    virtual void start() = 0;
+
+    // Called on the main thread.
+    std::function<void(const Meeting&)> onMeetingStarting;
+};
+
+}  // namespace tellhaven

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/AppModel.h"
+#include "app/Prefs.h"
+#include "automation/Diagnostics.h"
+#include "automation/VoiceMemosLabels.h"
+#include "platform/linux/PlistBundles.h"
+#include "platform/standin/StandInAccessibility.h"
+#include "platform/standin/StandInKeyEvents.h"
+#include "platform/standin/StandInRecorder.h"
+#include "platform/standin/StandInWorkspace.h"
+#include "support/FakeModelServices.h"
+#include "support/FakePermissions.h"
+#include "support/FakeSystemLog.h"
+#include "support/MemoryPreferences.h"
+#include "support/QtPrinters.h"
+#include "support/VirtualScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <memory>
+
+namespace tellhaven {
+
+// The model on virtual time with the real engine driving the stand-in recorder; every other
+// service is a fake. The defaults are registered and the panel adopted, as at launch.
+class ModelFixture : public ::testing::Test {
+public:
+    VirtualScheduler scheduler;
+    StandInRecorder recorder{scheduler, TELLHAVEN_STANDIN_BUNDLE};
+    StandInAccessibility accessibility{recorder, scheduler};
+    StandInKeyEvents keys{recorder};
+    StandInWorkspace workspace{recorder};
+    PlistBundles bundles;
+    VoiceMemosLabels labels{workspace, bundles};
+    FakeSystemLog log;
+    Diagnostics diagnostics{scheduler};
+    VoiceMemosAX engine{{scheduler, accessibility, keys, workspace, labels, log, diagnostics}};
+
+    MemoryPreferences preferences{scheduler.main()};
+    FakePermissions permissions;
+    FakeAppActivation activation;
+    FakeAudioMeter meter;
+    FakeCallWatcher callWatcher;
+    FakeDockBouncer dock;
+    FakeStartPrompt startPrompt;
+    FakeMicWatcher micWatcher;
+    FakeCalendarWatcher calendarWatcher;
+    FakeNotifier notifier;
+    FakeGlobalHotkey hotkey;
+    FakeUpdateController updates;
+    FakeMenuBar* menuBar = nullptr;
+    int menuBarsMade = 0;
+    std::shared_ptr<FakePanelWindow> panel = std::make_shared<FakePanelWindow>();
+
+    AppModel model{{scheduler, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
+                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
+                    [this](AppModel&) {
+                        ++menuBarsMade;
+                        auto made = std::make_unique<FakeMenuBar>();
+                        menuBar = made.get();
+                        return made;
+                    }}};
+
+    ModelFixture() {
+        Prefs::registerDefaults(preferences);
+        model.adopt(panel);
+    }
+
+    void launchRecorder() {
+        recorder.open(false);
+        scheduler.runUntilIdle();
+    }
+
+    // Every tick ends by refreshing the menu-bar item, so the refreshes count the ticks.
+    int ticks() const { return menuBar ? menuBar->refreshes : 0; }
+
+    // Moves time on until `n` more ticks have ended.
+    void runTicks(int n) {
+        const int target = ticks() + n;
+        for (int step = 0; step < 1000 && ticks() < target; ++step) scheduler.advanceBy(seconds(0.05));
+        ASSERT_GE(ticks(), target) << "the ticks never came";
+    }
+
+    // Moves time on in small steps until `done` holds, for at most `limit` seconds.
+    bool waitUntil(const std::function<bool()>& done, double limit = 10) {
+        for (double waited = 0; !done() && waited < limit; waited += 0.05) scheduler.advanceBy(seconds(0.05));
+        return done();
+    }
+
+    void advance(double secs) { scheduler.advanceBy(seconds(secs)); }
+
+    const AppModel::Phase& phase() const { return model.phase(); }
+    QString recordingTitle() const { return phase().recording() ? phase().recording()->title : "(not recording)"; }
+    QString namingTitle() const { return phase().naming() ? phase().naming()->oldTitle : "(not naming)"; }
+    QString noticeText() const { return model.notice().value_or("(none)"); }
+
+    // A recording begun through the model's own start command, already seen by a tick.
+    void startThroughModel() {
+        model.startRecording();
+        scheduler.runUntilIdle();
+        ASSERT_TRUE(phase().recording()) << "the start was not seen";
+    }
+};
+
+// A table of cases, each on a fresh model and recorder.
+template <class Case>
+class ModelCaseTest : public ModelFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    ModelCaseTest() { launchRecorder(); }
+};
+
+// Names parameterised cases after their `name` field.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        std::string name;
+        for (char ch : std::string(info.param.name))
+            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+        return name;
+    }
+};
+
+}  // namespace tellhaven

@@ -1,0 +1,137 @@
+#include "app/Prefs.h"
+#include "platform/linux/QSettingsPreferences.h"
+#include "support/MemoryPreferences.h"
+#include "support/VirtualScheduler.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tellhaven;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    VirtualScheduler scheduler;
+    MemoryPreferences prefs{scheduler.main()};
+};
+
+TEST_F(PrefsTest, FreshInstallReadsDefaultsAndAbsentKeysAsEmpty) {
+    Prefs::registerDefaults(prefs);
+    EXPECT_EQ(Prefs::defaults().size(), 30u);
+    EXPECT_TRUE(prefs.boolValue("namePrompt"));
+    EXPECT_FALSE(prefs.boolValue("autoStopEnabled"));
+    EXPECT_EQ(prefs.intValue("hotkeyKeyCode"), 15);
+    EXPECT_EQ(prefs.intValue("hotkeyModifiers"), 6144);
+    EXPECT_DOUBLE_EQ(prefs.doubleValue("nudgeQuietMinutes"), 2);
+    EXPECT_EQ(prefs.stringValue("keepOnTop"), "recording");
+    // The keys without a default.
+    EXPECT_FALSE(prefs.boolValue("welcomeSeen"));
+    EXPECT_EQ(prefs.intValue("recordingsFinished"), 0);
+    EXPECT_TRUE(prefs.stringListValue("neverPromptApps").isEmpty());
+    EXPECT_EQ(prefs.stringValue("transcriptFolder"), std::nullopt);
+    // Registration lives in memory only.
+    EXPECT_TRUE(prefs.storedValues().empty());
+}
+
+TEST_F(PrefsTest, RegisteringAgainNeverHidesTheUsersValue) {
+    prefs.setValue("keepOnTop", QString("never"));
+    Prefs::registerDefaults(prefs);
+    Prefs::registerDefaults(prefs);
+    EXPECT_EQ(prefs.stringValue("keepOnTop"), "never");
+    prefs.remove("keepOnTop");
+    EXPECT_EQ(prefs.stringValue("keepOnTop"), "recording");
+}
+
+TEST_F(PrefsTest, AStoredValueOfTheWrongTypeReadsAsThatKeysDefaultAlone) {
+    Prefs::registerDefaults(prefs);
+    prefs.setValue("hotkeyKeyCode", QString("R"));
+    prefs.setValue("nudgeLengthMinutes", QStringList{"30"});
+    prefs.setValue("namePrompt", QString("yes"));
+    prefs.setValue("appearance", 2);
+    prefs.setValue("hotkeyModifiers", 4096);
+    prefs.setValue("recordingsFinished", QString("many"));
+
+    EXPECT_EQ(prefs.intValue("hotkeyKeyCode"), 15);
+    EXPECT_DOUBLE_EQ(prefs.doubleValue("nudgeLengthMinutes"), 30);
+    EXPECT_TRUE(prefs.boolValue("namePrompt"));
+    EXPECT_EQ(prefs.stringValue("appearance"), "auto");
+    EXPECT_EQ(prefs.intValue("hotkeyModifiers"), 4096);
+    EXPECT_EQ(prefs.intValue("recordingsFinished"), 0);
+}
+
+TEST_F(PrefsTest, ColorSchemeFollowsTheSystemUnlessExactlyLightOrDark) {
+    struct Case {
+        std::optional<QVariant> appearance;
+        std::optional<Prefs::ColorScheme> scheme;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt},
+        {QString("auto"), std::nullopt},
+        {QString("light"), Prefs::ColorScheme::light},
+        {QString("dark"), Prefs::ColorScheme::dark},
+        {QString("Dark"), std::nullopt},
+        {true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (c.appearance)
+            prefs.setValue("appearance", *c.appearance);
+        else
+            prefs.remove("appearance");
+        EXPECT_EQ(Prefs::colorScheme(prefs), c.scheme) << c.appearance.value_or("absent").toString().toStdString();
+    }
+}
+
+TEST_F(PrefsTest, ObserversHearOfEveryWriteOnceItHasReturned) {
+    std::vector<std::pair<qint64, bool>> seen;
+    auto observation = prefs.observe([&] { seen.push_back({prefs.intValue("hotkeyKeyCode"), prefs.boolValue("hotkeyEnabled")}); });
+
+    prefs.setValue("hotkeyKeyCode", 3);
+    prefs.setValue("hotkeyEnabled", true);
+    EXPECT_TRUE(seen.empty()) << "told inside the write";
+    scheduler.runUntilIdle();
+    // Each write is told, and each telling sees both related writes.
+    EXPECT_EQ(seen, (std::vector<std::pair<qint64, bool>>{{3, true}, {3, true}}));
+
+    prefs.remove("hotkeyEnabled");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(seen.size(), 3u);
+
+    observation.reset();
+    prefs.setValue("hotkeyKeyCode", 4);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(PrefsTest, SettingsFileKeepsEveryTypeAcrossARestart) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tellhaven/tellhaven.ini");
+    {
+        QSettingsPreferences before(scheduler.main(), file);
+        before.setValue("namePrompt", false);
+        before.setValue("hotkeyKeyCode", 40);
+        before.setValue("nudgeLengthMinutes", 2.5);
+        before.setValue("appearance", QString("dark"));
+        before.setValue("transcriptFolder", QString("/home/ana/Notes, 2026"));
+        before.setValue("neverPromptApps", QStringList{"us.zoom.xos"});
+        before.setValue("emptyList", QStringList{});
+        before.setValue("twoItems", QStringList{"a, b", "c"});
+    }
+    QSettingsPreferences after(scheduler.main(), file);
+    Prefs::registerDefaults(after);
+    EXPECT_FALSE(after.boolValue("namePrompt"));
+    EXPECT_EQ(after.intValue("hotkeyKeyCode"), 40);
+    EXPECT_DOUBLE_EQ(after.doubleValue("nudgeLengthMinutes"), 2.5);
+    EXPECT_EQ(Prefs::colorScheme(after), Prefs::ColorScheme::dark);
+    EXPECT_EQ(after.stringValue("transcriptFolder"), "/home/ana/Notes, 2026");
+    EXPECT_EQ(after.stringListValue("neverPromptApps"), QStringList{"us.zoom.xos"});
+    EXPECT_EQ(after.stringListValue("emptyList"), QStringList{});
+    EXPECT_EQ(after.stringListValue("twoItems"), (QStringList{"a, b", "c"}));
+    // Defaults are never written to the file.
+    EXPECT_EQ(after.value("menuBarItem"), QVariant(true));
+    QSettingsPreferences again(scheduler.main(), file);
+    EXPECT_EQ(again.value("menuBarItem"), std::nullopt);
+}
+
+}  // namespace
