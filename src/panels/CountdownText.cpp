@@ -43,16 +43,6 @@ QSize CountdownText::sizeHint() const {
     return (text * (1 + growth) + QSizeF(margin, margin)).toSize();
 }
 
-void CountdownText::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    frameSubscription_ = frames_.subscribe([this](const QDateTime&) { onFrame(); });
-}
-
-void CountdownText::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    frameSubscription_.reset();
-}
-
 void CountdownText::onFrame() {
     const QString text = frameAt(frames_.frameDate()).text;
     if (text != shownText_) {

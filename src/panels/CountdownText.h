@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panels/FrameClock.h"
-#include "runtime/Observed.h"
+#include "panels/FrameFollower.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -32,14 +32,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void onFrame();
 
     FrameClock& frames_;
-    Subscription frameSubscription_;
+    FrameFollower follower_{frames_, *this, [this] { onFrame(); }};
     QDateTime deadline_;
     QColor color_;
     QString shownText_;

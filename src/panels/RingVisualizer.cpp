@@ -116,16 +116,6 @@ QSize RingVisualizer::sizeHint() const {
     return {side, side};
 }
 
-void RingVisualizer::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    frameSubscription_ = frames_.subscribe([this](const QDateTime&) { onFrame(); });
-}
-
-void RingVisualizer::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    frameSubscription_.reset();
-}
-
 // Once per frame, so the speed follows the frame rate.
 void RingVisualizer::onFrame() {
     warmth_ += ((silent_ ? 1.0 : 0.0) - warmth_) * warmthEase;

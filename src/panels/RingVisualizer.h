@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panels/FrameClock.h"
-#include "runtime/Observed.h"
+#include "panels/FrameFollower.h"
 
 #include <QColor>
 #include <QWidget>
@@ -49,14 +49,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void onFrame();
 
     FrameClock& frames_;
-    Subscription frameSubscription_;
+    FrameFollower follower_{frames_, *this, [this] { onFrame(); }};
     std::vector<float> levels_;
     bool silent_ = false;
     double warmth_ = 0;

@@ -77,16 +77,6 @@ QSize WaveText::sizeHint() const {
     return QSizeF(rowWidth() + 2 * side, metrics.height() + rise + side).toSize();
 }
 
-void WaveText::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    frameSubscription_ = frames_.subscribe([this](const QDateTime&) { update(); });
-}
-
-void WaveText::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    frameSubscription_.reset();
-}
-
 void WaveText::paintEvent(QPaintEvent*) {
     const double t = FrameClock::referenceSeconds(frames_.frameDate());
     const QFontMetricsF metrics(font());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panels/FrameClock.h"
+#include "panels/FrameFollower.h"
 #include "panels/Theme.h"
-#include "runtime/Observed.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -30,14 +30,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     double rowWidth() const;
 
     FrameClock& frames_;
-    Subscription frameSubscription_;
+    FrameFollower follower_{frames_, *this, [this] { update(); }};
     QStringList letters_;
     double size_;
     double period_;
