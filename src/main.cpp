@@ -1,21 +1,34 @@
 // Builds the platform and wires everything; the one place that knows this is Linux with a stand-in.
+#include "app/AppModel.h"
+#include "app/InactiveServices.h"
+#include "app/TellhavenApp.h"
 #include "automation/Diagnostics.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
+#include "panels/FrameClock.h"
+#include "panels/RecorderPanelController.h"
+#include "platform/linux/DesktopLinks.h"
+#include "platform/linux/DesktopPermissions.h"
 #include "platform/linux/PlistBundles.h"
+#include "platform/linux/QSettingsPreferences.h"
+#include "platform/linux/QtAppActivation.h"
+#include "platform/linux/QtAudioInput.h"
+#include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
+#include "platform/linux/X11HotKeys.h"
 #include "platform/standin/StandInAccessibility.h"
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
 #include "platform/standin/StandInWindow.h"
 #include "platform/standin/StandInWorkspace.h"
 #include "runtime/QtRuntime.h"
-#include "runtime/Task.h"
+#include "services/AudioMeter.h"
+#include "services/GlobalHotkey.h"
+#include "shell/ApplicationMenus.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPlainTextEdit>
 
 using namespace tellhaven;
 
@@ -27,41 +40,20 @@ QString standInBundlePath() {
     return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_STANDIN_BUNDLE);
 }
 
-QString describe(const std::optional<VoiceMemosAX::Scan>& scan) {
-    if (!scan) return "Scan: Voice Memos is not running or gave no answer";
-    QStringList found;
-    if (scan->recordButton) found << "Record";
-    if (scan->done) found << "Done";
-    if (scan->hasPause) found << "Pause";
-    if (scan->hasResume) found << "Resume";
-    if (scan->titleField) found << "title field";
-    if (scan->deleteButton) found << "Delete";
-    return QString("Scan: %1 window(s); %2; %3 row(s)%4")
-        .arg(scan->windowCount)
-        .arg(found.isEmpty() ? "no controls" : found.join(", "))
-        .arg(scan->rows.size())
-        .arg(scan->topRow ? ", newest: " + *scan->topRow : QString());
-}
-
-Task<> scanEvery(Runtime& runtime, VoiceMemosAX& engine, Diagnostics& diagnostics, Duration interval) {
-    for (;;) {
-        // Kept out of the loop's condition: g++ 12 miscompiles an await there.
-        bool cancelled = co_await currentTaskCancelled();
-        if (cancelled) break;
-        auto scan = co_await runOn(runtime.actor(), [&engine] { return engine.scanAll(); });
-        diagnostics.record(describe(scan));
-        co_await sleepFor(interval);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellhaven");
     QApplication::setOrganizationDomain("ardenwick.com");
-    TerminationSignals termination;
 
+    // Before anything is built: a later launch only asks the running one to show its panel. The
+    // requests wait for the event loop, and so for `reopen` to be set.
+    std::function<void()> reopen;
+    SingleInstance instance;
+    if (!instance.claim([&reopen] { reopen(); })) return instance.askRunningToReopen() ? 0 : 1;
+
+    TerminationSignals termination;
     QtRuntime runtime;
     Diagnostics diagnostics(runtime);
     Diagnostics::setShared(&diagnostics);
@@ -71,29 +63,48 @@ int main(int argc, char** argv) {
                         .done = seconds(0.3), .renameCommit = seconds(0.1)});
     StandInAccessibility accessibility(recorder, runtime);
     StandInKeyEvents keyEvents(recorder);
-    StandInWorkspace workspace(recorder);
+    DesktopLinks links;
+    StandInWorkspace workspace(recorder, [&links](const QUrl& url) { links.open(url); });
     StandInWindow recorderWindow(recorder);
+    // The stand-in's window plays another application: it is not one of ours.
+    auto isOurs = [&recorderWindow](const QWidget* window) { return window != &recorderWindow; };
 
     PlistBundles bundles;
     VoiceMemosLabels labels(workspace, bundles);
     SyslogSystemLog log("com.ardenwick.tellhaven", "ax");
     VoiceMemosAX engine({runtime, accessibility, keyEvents, workspace, labels, log, diagnostics});
 
-    QPlainTextEdit logWindow;
-    logWindow.setWindowTitle("Tellhaven — Diagnostics");
-    logWindow.setReadOnly(true);
-    logWindow.resize(640, 360);
-    logWindow.move(440, 0);
-    auto showEvents = [&] { logWindow.setPlainText(diagnostics.events.get().join('\n')); };
-    auto subscription = diagnostics.events.observe(showEvents);
-    logWindow.show();
+    QSettingsPreferences preferences(runtime.main());
+    DesktopPermissions permissions;
+    QtAppActivation activation(isOurs);
+    QtAudioInput microphone;
+    AudioMeter meter(runtime, permissions, microphone);
+    X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
+    GlobalHotkey hotkey(runtime, hotKeys);
+    InactiveCallWatcher callWatcher;
+    InactiveDockBouncer dock;
+    InactiveStartPrompt startPrompt;
+    InactiveMicWatcher micWatcher;
+    InactiveCalendarWatcher calendarWatcher;
+    InactiveNotifier notifier;
+    InactiveUpdateController updates;
 
-    if (auto url = workspace.urlForApplication(VoiceMemosAX::bundleIdentifier))
-        workspace.openApplication(*url, false, {});
-    auto scans = spawn(runtime.main(), scanEvery(runtime, engine, diagnostics, seconds(2)));
+    AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
+                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
+                    [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
+    AppModel::setShared(&model);
+
+    FrameClock frames(runtime);
+    auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
+        return std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames);
+    };
+    TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, {});
+    ApplicationMenus menus(tellhaven, isOurs);
+    QApplication::setQuitOnLastWindowClosed(tellhaven.delegate.applicationShouldTerminateAfterLastWindowClosed());
+    reopen = [&tellhaven] { tellhaven.delegate.applicationShouldHandleReopen(); };
+    tellhaven.delegate.applicationDidFinishLaunching();
 
     int status = app.exec();
-    scans.cancel();
     runtime.shutDown();
     return status;
 }

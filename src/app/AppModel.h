@@ -171,7 +171,20 @@ public:
     void dismissAlert();
     void offer(const StartPromptController::Prompt& prompt);
     void bringVoiceMemosForward();
+    // The system's prompt, then the Accessibility pane of the settings, always.
     void requestAccessibility();
+    // Asks while the question is undecided; otherwise opens the Microphone pane of the settings.
+    void requestMicrophone();
+    // Before the recorder panel handles a mouse-down: brings this application forward, unless it
+    // is in front already or the frontmost application shows a full-screen window.
+    void activateFromPanelClick();
+
+    // Naming a finished recording; each does nothing while a rename or delete runs.
+    // Renames the recording to the trimmed `nameText`; a blank name is ignored.
+    void submitName();
+    void skipNaming();
+    // The first call only arms `confirmingDelete`; the second deletes.
+    void deleteRecording();
 
 private:
     struct ExportCandidate {
@@ -184,6 +197,8 @@ private:
     void startHelpers();
     void applyHotkey();
     void launchVoiceMemosIfNeeded();
+    void openSettings(const QString& anchor);
+    bool frontmostAppIsFullScreen() const;
     static Task<> monitorLoop(AppModel* model, std::weak_ptr<int> alive);
     MenuBarController& menuBar();
 
@@ -209,6 +224,12 @@ private:
     void resetNaming();
     void finishNaming();
     void recordingGone();
+    Task<> saveName(QString oldTitle, QString name, std::uint64_t naming);
+    Task<> deleteNamed(QString oldTitle, std::uint64_t naming);
+    void namingNotDone(const VoiceMemosAX::Result& result, const QString& failedText);
+    void failNaming(const QString& message, const std::optional<QString>& detail);
+    Task<> revertFailure(QString message);
+    bool isNaming(std::uint64_t naming) const { return phase().naming() && namingSerial_ == naming; }
 
     // Reminders.
     void checkSilence();

@@ -4,6 +4,98 @@
 
 namespace tellhaven {
 
+namespace {
+// How long a failure text stays before the name field is editable again.
+constexpr double failureShown = 4;
+}  // namespace
+
+void AppModel::submitName() {
+    const Phase::Naming* naming = phase().naming();
+    if (!naming || namingStatus().isBusy()) return;
+    const QString name = nameText().trimmed();
+    if (name.isEmpty()) return;
+    namingStatus.set(NamingStatus::saving());
+    confirmingDelete.set(false);
+    spawn(s_.runtime.main(), saveName(naming->oldTitle, name, namingSerial_));
+}
+
+void AppModel::skipNaming() {
+    // A click queued before a new recording began must not end that recording in the model.
+    if (!phase().naming() || namingStatus().isBusy()) return;
+    finishNaming();
+}
+
+void AppModel::deleteRecording() {
+    const Phase::Naming* naming = phase().naming();
+    if (!naming || namingStatus().isBusy()) return;
+    if (!confirmingDelete()) {
+        confirmingDelete.set(true);
+        return;
+    }
+    namingStatus.set(NamingStatus::deleting());
+    spawn(s_.runtime.main(), deleteNamed(naming->oldTitle, namingSerial_));
+}
+
+// Answers are applied only to the naming they were asked for: a new recording may have begun and
+// ended meanwhile, even under the same title.
+Task<> AppModel::saveName(QString oldTitle, QString name, std::uint64_t naming) {
+    if (!isNaming(naming)) co_return;
+    // The stamp is read now, since its lookup may have answered since the click.
+    Task<VoiceMemosAX::Result> rename = s_.ax.rename(oldTitle, name, namingStamp_);
+    const VoiceMemosAX::Result result = co_await std::move(rename);
+    if (!isNaming(naming)) co_return;
+    if (result.kind != VoiceMemosAX::Result::Kind::ok) {
+        namingNotDone(result, "Rename didn't work");
+        co_return;
+    }
+    if (exportCandidate_) exportCandidate_->title = name;
+    finishNaming();
+}
+
+Task<> AppModel::deleteNamed(QString oldTitle, std::uint64_t naming) {
+    if (!isNaming(naming)) co_return;
+    Task<VoiceMemosAX::Result> removal = s_.ax.deleteRecording(oldTitle, namingStamp_);
+    const VoiceMemosAX::Result result = co_await std::move(removal);
+    if (!isNaming(naming)) co_return;
+    if (result.kind != VoiceMemosAX::Result::Kind::ok) {
+        namingNotDone(result, "Couldn't delete it");
+        co_return;
+    }
+    exportCandidate_.reset();
+    finishNaming();
+}
+
+void AppModel::namingNotDone(const VoiceMemosAX::Result& result, const QString& failedText) {
+    switch (result.kind) {
+    case VoiceMemosAX::Result::Kind::gone:
+        recordingGone();
+        return;
+    case VoiceMemosAX::Result::Kind::notFound:
+        // A delete that did not happen must be confirmed afresh; a rename never leaves it armed.
+        confirmingDelete.set(false);
+        failNaming("Couldn't find it in Voice Memos", std::nullopt);
+        return;
+    case VoiceMemosAX::Result::Kind::failed:
+        confirmingDelete.set(false);
+        failNaming(failedText, result.message);
+        return;
+    case VoiceMemosAX::Result::Kind::ok:
+        return;
+    }
+}
+
+void AppModel::failNaming(const QString& message, const std::optional<QString>& detail) {
+    namingStatus.set(NamingStatus::failed(message));
+    if (detail) s_.diagnostics.record("Naming problem: " + *detail);
+    spawn(s_.runtime.main(), revertFailure(message));
+}
+
+Task<> AppModel::revertFailure(QString message) {
+    co_await sleepFor(seconds(failureShown));
+    // Compared by text alone, so a later failure with the same text goes back with this one.
+    if (namingStatus() == NamingStatus::failed(message)) namingStatus.set(NamingStatus::editing());
+}
+
 void AppModel::resetNaming() {
     namingStamp_.reset();
     namingMisses_ = 0;

@@ -5,16 +5,27 @@
 
 namespace tellhaven {
 
-FrameFollower::FrameFollower(FrameClock& frames, QWidget& widget, std::function<void()> onFrame)
-    : QObject(&widget), frames_(frames), onFrame_(std::move(onFrame)) {
+FrameFollower::FrameFollower(FrameClock& frames, QWidget& widget, std::function<void()> onFrame,
+                             std::function<bool()> wanted)
+    : QObject(&widget), frames_(frames), widget_(widget), onFrame_(std::move(onFrame)), wanted_(std::move(wanted)) {
     widget.installEventFilter(this);
+}
+
+void FrameFollower::refresh() { follow(widget_.isVisible()); }
+
+void FrameFollower::follow(bool shown) {
+    if (shown && (!wanted_ || wanted_())) {
+        if (!subscription_) subscription_ = frames_.subscribe([this](const QDateTime&) { onFrame_(); });
+    } else {
+        subscription_.reset();
+    }
 }
 
 bool FrameFollower::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Show)
-        subscription_ = frames_.subscribe([this](const QDateTime&) { onFrame_(); });
+        follow(true);
     else if (event->type() == QEvent::Hide)
-        subscription_.reset();
+        follow(false);
     return false;
 }
 

@@ -44,7 +44,7 @@ void RecordButton::setRecording(bool recording) {
     if (recording_ == recording) return;
     recording_ = recording;
     setAccessibleName(recording ? "Stop recording" : "Start recording");
-    followFrames(isVisible());
+    follower_.refresh();
     update();
 }
 
@@ -52,7 +52,7 @@ void RecordButton::setBusy(bool busy) {
     if (busy_ == busy) return;
     busy_ = busy;
     setEnabled(!busy);
-    followFrames(isVisible());
+    follower_.refresh();
     update();
 }
 
@@ -81,22 +81,6 @@ bool RecordButton::hitButton(const QPoint& position) const {
     return std::hypot(offset.x(), offset.y()) <= haloDiameter() * scale_ / 2;
 }
 
-void RecordButton::showEvent(QShowEvent* event) {
-    QAbstractButton::showEvent(event);
-    followFrames(true);
-}
-
-void RecordButton::hideEvent(QHideEvent* event) {
-    QAbstractButton::hideEvent(event);
-    followFrames(false);
-}
-
-void RecordButton::followFrames(bool shown) {
-    if (shown && busy_ && !recording_)
-        frameSubscription_ = frames_.subscribe([this](const QDateTime&) { update(); });
-    else
-        frameSubscription_.reset();
-}
 
 void RecordButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

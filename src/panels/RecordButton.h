@@ -2,7 +2,7 @@
 
 #include "panels/FrameClock.h"
 #include "panels/Theme.h"
-#include "runtime/Observed.h"
+#include "panels/FrameFollower.h"
 
 #include <QAbstractButton>
 
@@ -37,20 +37,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void paintHalo(QPainter& painter) const;
     void paintDisc(QPainter& painter) const;
     void paintGlyph(QPainter& painter) const;
-    // Only the spinner moves, so only it follows the frame clock.
-    void followFrames(bool shown);
 
     FrameClock& frames_;
-    Subscription frameSubscription_;
     bool recording_ = false;
     bool busy_ = false;
+    // The spinner turns only while busy and not recording.
+    FrameFollower follower_{frames_, *this, [this] { update(); }, [this] { return busy_ && !recording_; }};
     std::function<void()> action_;
     Theme::Appearance appearance_ = Theme::Appearance::unknown;
     double scale_ = 1;

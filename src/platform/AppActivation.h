@@ -6,6 +6,8 @@ namespace tellhaven {
 class AppActivation {
 public:
     virtual ~AppActivation() = default;
+    // Whether one of this application's windows has the keyboard.
+    virtual bool isActive() const = 0;
     // Brings this application to the front, with keyboard focus.
     virtual void activate() = 0;
 };

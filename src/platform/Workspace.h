@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,8 @@ struct RunningApplication {
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
-// The desktop's applications: which run, where they live, opening and bringing them forward.
+// The desktop's applications: which run, where they live, opening and bringing them forward;
+// and the links it opens.
 class Workspace {
 public:
     virtual ~Workspace() = default;
@@ -28,6 +30,8 @@ public:
     virtual void openApplication(const QString& url, bool activates,
                                  std::function<void(std::optional<QString> error)> completion) = 0;
     virtual std::optional<RunningApplication> frontmostApplication() = 0;
+    // Opens a web page, or a settings pane where the desktop has one, with the desktop's handler.
+    virtual void openURL(const QUrl& url) = 0;
 };
 
 }  // namespace tellhaven

@@ -22,6 +22,7 @@ public:
         return *this;
     }
     ~Subscription() { reset(); }
+    explicit operator bool() const { return static_cast<bool>(cancel_); }
     void reset() {
         if (cancel_) std::exchange(cancel_, nullptr)();
     }

@@ -2,20 +2,35 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace tellhaven {
 
-// The one global keyboard shortcut of the application.
+class HotKeys;
+class Runtime;
+
+// The application's one global keyboard shortcut. Main thread only.
 class GlobalHotkey {
 public:
-    virtual ~GlobalHotkey() = default;
-    // Replaces the shortcut registered before; false when the system refuses the combination,
-    // which leaves none registered.
-    virtual bool registerKey(std::uint32_t keyCode, std::uint32_t modifiers) = 0;
-    virtual void unregister() = 0;
+    GlobalHotkey(Runtime& runtime, HotKeys& hotKeys);
+    ~GlobalHotkey();
+    GlobalHotkey(const GlobalHotkey&) = delete;
+    GlobalHotkey& operator=(const GlobalHotkey&) = delete;
 
-    // Called on the main thread for every press.
+    // Takes the stored key code and Carbon modifier bits and replaces the shortcut registered
+    // before. False when the desktop refuses the combination or has no such key, which leaves
+    // none registered.
+    bool registerKey(std::uint32_t keyCode, std::uint32_t modifiers);
+    void unregister();
+
+    // Called on the main thread for every press, never from inside the desktop's callback.
     std::function<void()> onPress;
+
+private:
+    Runtime& runtime_;
+    HotKeys& hotKeys_;
+    bool registered_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace tellhaven

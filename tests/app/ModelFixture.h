@@ -9,11 +9,15 @@
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
 #include "platform/standin/StandInWorkspace.h"
+#include "services/AudioMeter.h"
+#include "services/GlobalHotkey.h"
+#include "support/FakeHotKeys.h"
 #include "support/FakeModelServices.h"
 #include "support/FakePermissions.h"
 #include "support/FakeSystemLog.h"
 #include "support/MemoryPreferences.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedAudioInput.h"
 #include "support/VirtualScheduler.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +47,16 @@ public:
     MemoryPreferences preferences{scheduler.main()};
     FakePermissions permissions;
     FakeAppActivation activation;
-    FakeAudioMeter meter;
+    ScriptedAudioInput microphone;
+    AudioMeter meter{scheduler, permissions, microphone};
     FakeCallWatcher callWatcher;
     FakeDockBouncer dock;
     FakeStartPrompt startPrompt;
     FakeMicWatcher micWatcher;
     FakeCalendarWatcher calendarWatcher;
     FakeNotifier notifier;
-    FakeGlobalHotkey hotkey;
+    FakeHotKeys hotKeys;
+    GlobalHotkey hotkey{scheduler, hotKeys};
     FakeUpdateController updates;
     FakeMenuBar* menuBar = nullptr;
     int menuBarsMade = 0;

@@ -108,7 +108,7 @@ TEST_F(ModelMonitorTest, PauseIsFollowedAndLeftOutOfTheLength) {
     recorder.pause();
     runTicks(1);
     ASSERT_TRUE(model.isPaused());
-    EXPECT_FALSE(meter.listening);
+    EXPECT_FALSE(meter.isListening());
     const double atPause = model.elapsed(scheduler.wallNow());
     advance(3);
     EXPECT_DOUBLE_EQ(model.elapsed(scheduler.wallNow()), atPause) << "grew while paused";
@@ -116,7 +116,7 @@ TEST_F(ModelMonitorTest, PauseIsFollowedAndLeftOutOfTheLength) {
     recorder.resume();
     runTicks(1);
     EXPECT_FALSE(model.isPaused());
-    EXPECT_TRUE(meter.listening);
+    EXPECT_TRUE(meter.isListening());
     advance(1);
     EXPECT_GT(model.elapsed(scheduler.wallNow()), atPause);
     EXPECT_EQ(model.elapsed(since.addSecs(-1)), 0) << "a moment before the start";

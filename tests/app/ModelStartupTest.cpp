@@ -6,6 +6,8 @@ namespace {
 
 class ModelStartupTest : public ModelFixture {};
 
+constexpr std::uint32_t controlAlt = HotKeys::control | HotKeys::alt;
+
 TEST_F(ModelStartupTest, StartLaunchesTheRecorderBehindAndWiresEverythingOnce) {
     model.start();
     model.start();
@@ -20,7 +22,8 @@ TEST_F(ModelStartupTest, StartLaunchesTheRecorderBehindAndWiresEverythingOnce) {
     EXPECT_EQ(updates.starts, 1);
     EXPECT_EQ(menuBarsMade, 1);
     EXPECT_EQ(menuBar->applies, 1);
-    EXPECT_EQ(hotkey.registrations, (std::vector<FakeGlobalHotkey::Pair>{{15, 6144}}));
+    // The stored Control-Option-R is the desktop's Control+Alt+R.
+    EXPECT_EQ(hotKeys.registrations, (std::vector<HotKeys::Key>{{'r', controlAlt}}));
 
     // One monitor: a tick at once, then one each 0.7 s.
     EXPECT_EQ(ticks(), 1);
@@ -45,36 +48,36 @@ TEST_F(ModelStartupTest, ThePreferenceObserverKeepsTheShortcutInLine) {
     struct Step {
         const char* change;
         std::function<void()> write;
-        std::vector<FakeGlobalHotkey::Pair> registrations;
-        int unregistrations;
+        std::vector<HotKeys::Key> registrations;
+        std::optional<HotKeys::Key> grabbed;
         std::optional<QString> problem;
     };
     const QString taken = "That shortcut is already used by macOS or another app.";
-    hotkey.taken = {{40, 6144}};
+    const HotKeys::Key r{'r', controlAlt}, k{'k', controlAlt}, semicolon{';', controlAlt};
+    hotKeys.taken = {k};
     model.start();
     scheduler.runUntilIdle();
-    hotkey.registrations.clear();
+    hotKeys.registrations.clear();
 
     const Step steps[] = {
-        {"an unrelated key", [&] { preferences.setValue("nudgeSound", QString("bird")); }, {}, 0, std::nullopt},
-        {"a taken shortcut", [&] { preferences.setValue("hotkeyKeyCode", 40); }, {{40, 6144}}, 0, taken},
-        {"the same again", [&] { preferences.setValue("hotkeyKeyCode", 40); }, {}, 0, taken},
-        {"switched off", [&] { preferences.setValue("hotkeyEnabled", false); }, {}, 1, std::nullopt},
-        {"switched on", [&] { preferences.setValue("hotkeyEnabled", true); }, {{40, 6144}}, 0, taken},
-        {"a free shortcut", [&] { preferences.setValue("hotkeyKeyCode", 41); }, {{41, 6144}}, 0, std::nullopt},
-        {"no key has that code", [&] { preferences.setValue("hotkeyKeyCode", 5000000000LL); }, {}, 1, taken},
+        {"an unrelated key", [&] { preferences.setValue("nudgeSound", QString("bird")); }, {}, r, std::nullopt},
+        {"a taken shortcut", [&] { preferences.setValue("hotkeyKeyCode", 40); }, {k}, std::nullopt, taken},
+        {"the same again", [&] { preferences.setValue("hotkeyKeyCode", 40); }, {}, std::nullopt, taken},
+        {"switched off", [&] { preferences.setValue("hotkeyEnabled", false); }, {}, std::nullopt, std::nullopt},
+        {"switched on", [&] { preferences.setValue("hotkeyEnabled", true); }, {k}, std::nullopt, taken},
+        {"a free shortcut", [&] { preferences.setValue("hotkeyKeyCode", 41); }, {semicolon}, semicolon, std::nullopt},
+        {"no key has that code", [&] { preferences.setValue("hotkeyKeyCode", 5000000000LL); }, {}, std::nullopt, taken},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
         const int applies = menuBar->applies;
-        const int unregistrations = hotkey.unregistrations;
-        hotkey.registrations.clear();
+        hotKeys.registrations.clear();
 
         step.write();
         scheduler.runUntilIdle();
 
-        EXPECT_EQ(hotkey.registrations, step.registrations);
-        EXPECT_EQ(hotkey.unregistrations - unregistrations, step.unregistrations);
+        EXPECT_EQ(hotKeys.registrations, step.registrations);
+        EXPECT_EQ(hotKeys.grabbed, step.grabbed);
         EXPECT_EQ(model.hotkeyProblem(), step.problem);
         EXPECT_EQ(menuBar->applies, applies + 1);
     }
@@ -124,7 +127,8 @@ TEST_F(ModelStartupTest, ServiceCallbacksReachTheModel) {
     advance(1);
     EXPECT_TRUE(phase().naming());
 
-    hotkey.onPress();  // while naming: the panel takes the keyboard
+    hotKeys.press();  // while naming: the panel takes the keyboard
+    scheduler.runUntilIdle();
     EXPECT_TRUE(panel->key);
 }
 

@@ -4,11 +4,14 @@
 #include "panels/Glyphs.h"
 #include "panels/LogoView.h"
 #include "panels/RecordButton.h"
+#include "panels/RecorderPanel.h"
+#include "panels/RecorderPanelController.h"
 #include "panels/RingVisualizer.h"
 #include "panels/Theme.h"
 #include "panels/WaveText.h"
 
 #include "ReferenceDate.h"
+#include "app/ModelFixture.h"
 #include "support/VirtualScheduler.h"
 
 #include <QDir>
@@ -194,6 +197,53 @@ TEST_P(Pictures, LogoAndGlyphs) {
         save(backdrop, "glyphs");
     }
 }
+
+// The whole recorder panel over the model, in each phase.
+class PanelPictures : public ModelFixture, public ::testing::WithParamInterface<Appearance> {
+protected:
+    void SetUp() override {
+        folder_ = qEnvironmentVariable("TELLHAVEN_PICTURES");
+        if (folder_.isEmpty()) GTEST_SKIP() << "TELLHAVEN_PICTURES is not set";
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        preferences.setValue("appearance", GetParam() == Appearance::dark ? "dark" : "light");
+        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_);
+    }
+
+    // Lets every animation end, then saves the panel under `name`.
+    void save(const QString& name) {
+        advance(1.2);
+        const QString file =
+            QDir(folder_).filePath(name + (GetParam() == Appearance::dark ? "-dark.png" : "-light.png"));
+        EXPECT_TRUE(controller_->panel().grab().save(file)) << file.toStdString();
+    }
+
+private:
+    FrameClock frames_{scheduler};
+    std::unique_ptr<RecorderPanelController> controller_;
+    QString folder_;
+};
+
+TEST_P(PanelPictures, EachPhase) {
+    save("panel-idle");
+
+    model.phase.set(AppModel::Phase::recording("Memo", scheduler.wallNow()));
+    meter.isListening.set(true);
+    meter.levels.set(sampleLevels());
+    advance(83);
+    save("panel-recording");
+
+    model.isPaused.set(true);
+    save("panel-paused");
+
+    model.phase.set(AppModel::Phase::naming("Memo", 84));
+    save("panel-naming");
+    model.nameText.set("Team standup");
+    model.confirmingDelete.set(true);
+    save("panel-naming-armed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, PanelPictures, ::testing::Values(Appearance::light, Appearance::dark),
+                         [](const auto& info) { return info.param == Appearance::dark ? "dark" : "light"; });
 
 INSTANTIATE_TEST_SUITE_P(Appearances, Pictures, ::testing::Values(Appearance::light, Appearance::dark),
                          [](const auto& info) { return info.param == Appearance::dark ? "dark" : "light"; });

@@ -3,11 +3,9 @@
 #include "panels/PanelWindow.h"
 #include "panels/StartPromptController.h"
 #include "platform/AppActivation.h"
-#include "services/AudioMeter.h"
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
 #include "services/DockBouncer.h"
-#include "services/GlobalHotkey.h"
 #include "services/MicWatcher.h"
 #include "services/Notifier.h"
 #include "shell/MenuBarController.h"
@@ -16,35 +14,12 @@
 #include <QStringList>
 
 #include <optional>
-#include <set>
 #include <utility>
-#include <vector>
 
 namespace tellhaven {
 
 // Stand-ins for the services the model calls: each records what it was asked and answers as
 // the test sets it.
-
-class FakeAudioMeter final : public AudioMeter {
-public:
-    Task<> start() override {
-        ++starts;
-        listening = true;
-        co_return;
-    }
-    void stop() override {
-        ++stops;
-        listening = false;
-    }
-    bool isListening() const override { return listening; }
-    double silentFor() const override { return silent; }
-    void resetSilence() override { silent = 0; }
-
-    int starts = 0;
-    int stops = 0;
-    bool listening = false;
-    double silent = 0;
-};
 
 class FakeCallWatcher final : public CallWatcher {
 public:
@@ -109,29 +84,6 @@ public:
     int authorizationRequests = 0;
 };
 
-// Refuses the combinations in `taken`, as the desktop does for shortcuts other programs hold.
-class FakeGlobalHotkey final : public GlobalHotkey {
-public:
-    using Pair = std::pair<std::uint32_t, std::uint32_t>;
-
-    bool registerKey(std::uint32_t keyCode, std::uint32_t modifiers) override {
-        registrations.push_back({keyCode, modifiers});
-        registered.reset();
-        if (taken.count({keyCode, modifiers})) return false;
-        registered = Pair{keyCode, modifiers};
-        return true;
-    }
-    void unregister() override {
-        ++unregistrations;
-        registered.reset();
-    }
-
-    std::set<Pair> taken;
-    std::vector<Pair> registrations;
-    int unregistrations = 0;
-    std::optional<Pair> registered;
-};
-
 class FakeUpdateController final : public UpdateController {
 public:
     void startIfEnabled() override { ++starts; }
@@ -171,7 +123,12 @@ public:
 
 class FakeAppActivation final : public AppActivation {
 public:
-    void activate() override { ++activations; }
+    bool isActive() const override { return active; }
+    void activate() override {
+        ++activations;
+        active = true;
+    }
+    bool active = false;
     int activations = 0;
 };
 

@@ -3,13 +3,14 @@
 #include "platform/Workspace.h"
 
 #include <QMap>
+#include <QUrl>
 
 #include <vector>
 
 namespace tellhaven {
 
 // A desktop scripted by the test: which applications run and where they are installed.
-// Opening an application is recorded and answered at once with `openError`.
+// Opening an application is recorded and answered at once with `openError`; links are recorded.
 class FakeWorkspace final : public Workspace {
 public:
     struct OpenCall {
@@ -31,12 +32,14 @@ public:
         completion(openError);
     }
     std::optional<RunningApplication> frontmostApplication() override { return frontmost; }
+    void openURL(const QUrl& url) override { openedURLs.push_back(url); }
 
     QMap<QString, std::vector<RunningApplication>> running;  // by bundle identifier
     QMap<QString, QString> locations;                         // by bundle identifier
     std::optional<RunningApplication> frontmost;
     std::optional<QString> openError;
     std::vector<OpenCall> opened;
+    std::vector<QUrl> openedURLs;
 };
 
 }  // namespace tellhaven

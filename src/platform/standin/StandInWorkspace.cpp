@@ -4,7 +4,8 @@
 
 namespace tellhaven {
 
-StandInWorkspace::StandInWorkspace(StandInRecorder& recorder) : recorder_(recorder) {}
+StandInWorkspace::StandInWorkspace(StandInRecorder& recorder, std::function<void(const QUrl&)> openLink)
+    : recorder_(recorder), openLink_(std::move(openLink)) {}
 
 RunningApplication StandInWorkspace::tellhaven() {
     return RunningApplication{QCoreApplication::applicationPid(), tellhavenBundleIdentifier, "Tellhaven"};
@@ -28,6 +29,11 @@ void StandInWorkspace::setFrontmostApplication(std::optional<RunningApplication>
 std::vector<StandInWorkspace::OpenCall> StandInWorkspace::openCalls() const {
     std::lock_guard lock(mutex_);
     return openCalls_;
+}
+
+std::vector<QUrl> StandInWorkspace::openedURLs() const {
+    std::lock_guard lock(mutex_);
+    return openedURLs_;
 }
 
 std::vector<RunningApplication> StandInWorkspace::runningApplications(const QString& bundleIdentifier) {
@@ -59,6 +65,14 @@ std::optional<RunningApplication> StandInWorkspace::frontmostApplication() {
     if (recorder_.isFrontmost()) return recorderApplication();
     std::lock_guard lock(mutex_);
     return behindRecorder_;
+}
+
+void StandInWorkspace::openURL(const QUrl& url) {
+    {
+        std::lock_guard lock(mutex_);
+        openedURLs_.push_back(url);
+    }
+    if (openLink_) openLink_(url);
 }
 
 }  // namespace tellhaven

@@ -18,7 +18,8 @@ public:
         friend bool operator==(const OpenCall&, const OpenCall&) = default;
     };
 
-    explicit StandInWorkspace(StandInRecorder& recorder);
+    // `openLink` hands links to the real desktop; without it they are only recorded.
+    explicit StandInWorkspace(StandInRecorder& recorder, std::function<void(const QUrl&)> openLink = {});
 
     // This process, as the workspace lists it.
     static RunningApplication tellhaven();
@@ -27,20 +28,24 @@ public:
     // that stays in front while the recorder is behind. None: nothing is in front.
     void setFrontmostApplication(std::optional<RunningApplication> app);
     std::vector<OpenCall> openCalls() const;
+    std::vector<QUrl> openedURLs() const;
 
     std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
     std::optional<QString> urlForApplication(const QString& bundleIdentifier) override;
     void openApplication(const QString& url, bool activates,
                          std::function<void(std::optional<QString> error)> completion) override;
     std::optional<RunningApplication> frontmostApplication() override;
+    void openURL(const QUrl& url) override;
 
 private:
     std::optional<RunningApplication> recorderApplication() const;
 
     StandInRecorder& recorder_;
+    const std::function<void(const QUrl&)> openLink_;
     mutable std::mutex mutex_;
     std::optional<RunningApplication> behindRecorder_ = tellhaven();
     std::vector<OpenCall> openCalls_;
+    std::vector<QUrl> openedURLs_;
 };
 
 }  // namespace tellhaven

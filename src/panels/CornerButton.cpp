@@ -1,0 +1,80 @@
+#include "panels/CornerButton.h"
+
+#include <QPainter>
+
+namespace tellhaven {
+
+namespace {
+
+constexpr double hoverEase = 0.12;
+
+QColor mix(const QColor& from, const QColor& to, double fraction) {
+    auto channel = [fraction](float a, float b) { return float(a + (b - a) * fraction); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
+}  // namespace
+
+CornerButton::CornerButton(FrameClock& frames, double glyphSize, QWidget* parent)
+    : QAbstractButton(parent), frames_(frames), glyphSize_(glyphSize) {
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(side, side);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_) action_();
+    });
+}
+
+void CornerButton::setGlyph(Glyph glyph) {
+    glyph_ = glyph;
+    update();
+}
+
+void CornerButton::setAction(std::function<void()> action) { action_ = std::move(action); }
+
+void CornerButton::setHoverHandlers(std::function<void()> entered, std::function<void()> left) {
+    entered_ = std::move(entered);
+    left_ = std::move(left);
+}
+
+void CornerButton::setColor(const QColor& color, bool animated) {
+    if (color == to_) return;
+    const QDateTime now = frames_.frameDate();
+    if (!animated || !isVisible()) {
+        from_ = to_ = color;
+        blend_.jump(1);
+        frameSubscription_.reset();
+        update();
+        return;
+    }
+    from_ = mix(from_, to_, blend_.valueAt(now));
+    to_ = color;
+    blend_.jump(0);
+    blend_.animate(1, now, Transition::Curve::easeOut(hoverEase));
+    frameSubscription_ = frames_.subscribe([this](const QDateTime& frame) {
+        update();
+        if (blend_.settledAt(frame)) frameSubscription_.reset();
+    });
+    update();
+}
+
+QColor CornerButton::shownColor() const { return mix(from_, to_, blend_.valueAt(frames_.frameDate())); }
+
+void CornerButton::paintEvent(QPaintEvent*) {
+    if (!glyph_) return;
+    QPainter painter(this);
+    const QPointF centre = QRectF(rect()).center();
+    glyph_(painter, QRectF(centre - QPointF(glyphSize_, glyphSize_) / 2, QSizeF(glyphSize_, glyphSize_)), shownColor());
+}
+
+void CornerButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    if (entered_) entered_();
+}
+
+void CornerButton::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    if (left_) left_();
+}
+
+}  // namespace tellhaven

@@ -1,0 +1,323 @@
+#include "panels/RecorderWindowView.h"
+
+#include "app/AppModel.h"
+#include "app/Prefs.h"
+#include "panels/CornerButton.h"
+#include "panels/Glyphs.h"
+#include "panels/LogoView.h"
+#include "panels/NamePill.h"
+#include "panels/NamingView.h"
+#include "panels/RecordButton.h"
+#include "panels/RecorderCaption.h"
+#include "panels/RecorderClock.h"
+#include "panels/RingVisualizer.h"
+#include "platform/Preferences.h"
+#include "services/AudioMeter.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+
+#include <algorithm>
+#include <utility>
+
+namespace tellhaven {
+
+namespace {
+
+constexpr double cornerRadius = 20;
+constexpr double defaultSilenceLimit = 15;
+constexpr int logoTop = 16;
+// The centre area sits under the logo, the spare height shared by the spacers above and below.
+constexpr QRect centreArea{0, 69, 300, 200};
+constexpr int captionTop = 269;
+constexpr int cornerSideMargin = 12;
+constexpr int cornerBottomMargin = 8;
+
+const auto namingEase = Transition::Curve::easeInOut(0.25);
+const auto ringSpring = Transition::Curve::spring(0.5, 0.8);
+
+double ringOpacityFor(bool recording, bool paused) { return recording ? (paused ? 0.4 : 1) : 0; }
+double ringScaleFor(bool recording) { return recording ? 1 : 0.7; }
+
+QRect centredOn(QPointF centre, QSize size) {
+    return QRectF(centre - QPointF(size.width(), size.height()) / 2, QSizeF(size)).toRect();
+}
+
+}  // namespace
+
+QString RecorderWindowView::clock(double seconds) { return tellhaven::clock(seconds); }
+
+RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
+                                       QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      preferences_(preferences),
+      frames_(frames),
+      logo_(new LogoView(this)),
+      ring_(new RingVisualizer(frames, this)),
+      recordButton_(new RecordButton(frames, this)),
+      namingView_(new NamingView(new NamePill(model, runtime, frames), this)),
+      caption_(new RecorderCaption(model, runtime, frames, this)),
+      skipButton_(new CornerButton(frames, 15, this)),
+      pauseButton_(new CornerButton(frames, 15, this)),
+      deleteButton_(new CornerButton(frames, 16, this)),
+      recordButtonFade_(new QGraphicsOpacityEffect(recordButton_)),
+      namingFade_(new QGraphicsOpacityEffect(namingView_)),
+      returnShortcut_(new QShortcut(QKeySequence(Qt::Key_Return), this)) {
+    setFixedSize(layoutSize);
+    logo_->setObjectName("logo");
+    ring_->setObjectName("levelRing");
+    recordButton_->setObjectName("recordButton");
+    namingView_->setObjectName("namingView");
+    caption_->setObjectName("caption");
+
+    const QPointF centre = QRectF(centreArea).center();
+    logo_->setGeometry(QRect(QPoint((layoutSize.width() - logo_->sizeHint().width()) / 2, logoTop), logo_->sizeHint()));
+    // The ring reaches past the centre area, as it may.
+    ring_->setGeometry(centredOn(centre, ring_->sizeHint()));
+    recordButton_->setGeometry(centredOn(centre, recordButton_->sizeHint()));
+    namingView_->setGeometry(centredOn(centre, NamingView::size));
+    caption_->setGeometry(0, captionTop, layoutSize.width(), layoutSize.height() - captionTop);
+    recordButton_->setGraphicsEffect(recordButtonFade_);
+    namingView_->setGraphicsEffect(namingFade_);
+    recordButton_->setAction([this] {
+        if (model_.phase().recording())
+            model_.stopRecording();
+        else
+            model_.startRecording();
+    });
+    buildCornerButtons();
+
+    // The invisible default button of the idle panel.
+    connect(returnShortcut_, &QShortcut::activated, this, [this] { model_.bringVoiceMemosForward(); });
+
+    // The layout the panel opens with shows at once; only later changes are animated.
+    namingShown_ = model_.phase().naming() != nullptr;
+    recordingShown_ = model_.phase().recording() != nullptr;
+    namingBlend_.jump(namingShown_ ? 1 : 0);
+    ringOpacity_.jump(ringOpacityFor(recordingShown_, model_.isPaused()));
+    ringScale_.jump(ringScaleFor(recordingShown_));
+
+    observeModel();
+    render();
+}
+
+RecorderWindowView::~RecorderWindowView() = default;
+
+void RecorderWindowView::buildCornerButtons() {
+    skipButton_->setObjectName("skipButton");
+    skipButton_->setGlyph(Glyphs::forwardEnd);
+    skipButton_->setAccessibleName("Skip renaming");
+    skipButton_->setAction([this] { model_.skipNaming(); });
+    // The skip button's cancel shortcut: it answers only while the button is shown and enabled.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), skipButton_);
+    connect(escape, &QShortcut::activated, this, [this] { model_.skipNaming(); });
+
+    pauseButton_->setObjectName("pauseButton");
+    pauseButton_->setAction([this] { model_.togglePause(); });
+
+    deleteButton_->setObjectName("deleteButton");
+    deleteButton_->setGlyph(Glyphs::xmark);
+    deleteButton_->setAction([this] { model_.deleteRecording(); });
+
+    const int top = layoutSize.height() - cornerBottomMargin - CornerButton::side;
+    skipButton_->move(cornerSideMargin, top);
+    pauseButton_->move(cornerSideMargin, top);
+    deleteButton_->move(layoutSize.width() - cornerSideMargin - CornerButton::side, top);
+
+    const std::pair<CornerButton*, Hover> buttons[] = {
+        {skipButton_, Hover::skip}, {pauseButton_, Hover::pause}, {deleteButton_, Hover::delete_}};
+    for (auto [button, hover] : buttons)
+        button->setHoverHandlers([this, hover = hover] { pointerEntered(hover); },
+                                 [this, hover = hover] { pointerLeft(hover); });
+}
+
+void RecorderWindowView::observeModel() {
+    auto rerender = [this] { render(); };
+    AudioMeter& meter = model_.meter();
+    observations_.push_back(model_.phase.observe(rerender));
+    observations_.push_back(model_.isPaused.observe(rerender));
+    observations_.push_back(model_.isStarting.observe(rerender));
+    observations_.push_back(model_.namingStatus.observe(rerender));
+    observations_.push_back(model_.confirmingDelete.observe(rerender));
+    observations_.push_back(model_.callHint.observe(rerender));
+    observations_.push_back(model_.accessibilityGranted.observe(rerender));
+    observations_.push_back(model_.alert.observe(rerender));
+    observations_.push_back(model_.notice.observe(rerender));
+    observations_.push_back(meter.levels.observe(rerender));
+    observations_.push_back(meter.silentFor.observe(rerender));
+    observations_.push_back(meter.isListening.observe(rerender));
+    observations_.push_back(preferences_.observe(rerender));
+}
+
+void RecorderWindowView::pointerEntered(Hover button) {
+    hovered_ = button;
+    hoverChanged_ = true;
+    render();
+}
+
+void RecorderWindowView::pointerLeft(Hover button) {
+    // An enter on the next button may arrive before the leave of the last one.
+    if (hovered_ == button) hovered_.reset();
+    hoverChanged_ = true;
+    if (button == Hover::delete_ && !model_.namingStatus().isBusy()) model_.confirmingDelete.set(false);
+    render();
+}
+
+double RecorderWindowView::silenceLimit() const {
+    return preferences_.value("silenceSeconds") ? preferences_.doubleValue("silenceSeconds") : defaultSilenceLimit;
+}
+
+bool RecorderWindowView::silent() const {
+    const AudioMeter& meter = model_.meter();
+    return meter.isListening() && meter.silentFor() >= silenceLimit();
+}
+
+// Showing or hiding a button under the pointer sends it an enter or a leave at once, which
+// renders again; that render waits until this one is done.
+void RecorderWindowView::render() {
+    if (rendering_) {
+        renderAgain_ = true;
+        return;
+    }
+    rendering_ = true;
+    do {
+        renderAgain_ = false;
+        const QDateTime now = frames_.frameDate();
+        const bool hoverChanged = std::exchange(hoverChanged_, false);
+        renderAppearance();
+        renderCentre(now);
+        renderCornerButtons(hoverChanged);
+        const auto state = RecorderCaption::State::of(model_, hovered_, silenceLimit());
+        caption_->setContent(RecorderCaption::contentFor(state, model_.phase().recording() != nullptr), appearance_);
+        followAnimations(now);
+    } while (renderAgain_);
+    rendering_ = false;
+}
+
+void RecorderWindowView::renderAppearance() {
+    const auto scheme = Prefs::colorScheme(preferences_);
+    const Theme::Appearance appearance = !scheme                               ? Theme::systemAppearance()
+                                         : *scheme == Prefs::ColorScheme::dark ? Theme::Appearance::dark
+                                                                               : Theme::Appearance::light;
+    if (appearance == appearance_) return;
+    appearance_ = appearance;
+    logo_->setAppearance(appearance);
+    recordButton_->setAppearance(appearance);
+    namingView_->setAppearance(appearance);
+    update();
+}
+
+void RecorderWindowView::renderCentre(const QDateTime& now) {
+    const AppModel::Phase& phase = model_.phase();
+    const bool naming = phase.naming() != nullptr;
+    const bool recording = phase.recording() != nullptr;
+    if (naming != namingShown_) {
+        namingShown_ = naming;
+        namingBlend_.animate(naming ? 1 : 0, now, namingEase);
+    }
+    const double opacity = ringOpacityFor(recording, model_.isPaused());
+    if (recording != recordingShown_) {
+        recordingShown_ = recording;
+        ringOpacity_.animate(opacity, now, ringSpring);
+        ringScale_.animate(ringScaleFor(recording), now, ringSpring);
+    } else if (ringOpacity_.target() != opacity) {
+        // Pausing and resuming are not animated.
+        ringOpacity_.jump(opacity);
+    }
+    ring_->setLevels(model_.meter().levels());
+    ring_->setSilent(silent());
+    // While naming the record button fades out as it last stood.
+    if (!naming) {
+        recordButton_->setRecording(recording);
+        recordButton_->setBusy(model_.isStarting());
+    }
+    // The layer on its way out takes no clicks.
+    recordButton_->setAttribute(Qt::WA_TransparentForMouseEvents, naming);
+    namingView_->setAttribute(Qt::WA_TransparentForMouseEvents, !naming);
+    returnShortcut_->setEnabled(phase.isIdle());
+    showAnimatedValues(now);
+}
+
+void RecorderWindowView::renderCornerButtons(bool hoverChanged) {
+    const AppModel::Phase& phase = model_.phase();
+    const bool naming = phase.naming() != nullptr;
+    const bool busy = model_.namingStatus().isBusy();
+    const bool paused = model_.isPaused();
+    const bool armed = model_.confirmingDelete();
+
+    skipButton_->setVisible(naming);
+    skipButton_->setEnabled(!busy);
+    deleteButton_->setVisible(naming);
+    deleteButton_->setEnabled(!busy);
+    deleteButton_->setAccessibleName(armed ? "Confirm delete recording" : "Delete recording");
+    pauseButton_->setVisible(phase.recording() != nullptr);
+    pauseButton_->setGlyph(paused ? Glyphs::play : Glyphs::pause);
+    pauseButton_->setAccessibleName(paused ? "Resume recording" : "Pause recording");
+
+    const QColor rest = Theme::caption.resolved(appearance_);
+    const QColor warm = Theme::warmYellow.resolved(appearance_);
+    skipButton_->setColor(hovered_ == Hover::skip ? warm : rest, hoverChanged);
+    pauseButton_->setColor(hovered_ == Hover::pause ? warm : rest, hoverChanged);
+    deleteButton_->setColor(hovered_ == Hover::delete_ || armed ? deleteRed.resolved(appearance_) : rest, hoverChanged);
+}
+
+void RecorderWindowView::showAnimatedValues(const QDateTime& now) {
+    const double blend = namingBlend_.valueAt(now);
+    const bool blendSettled = namingBlend_.settledAt(now);
+    namingView_->setVisible(blend > 0 || namingBlend_.target() > 0);
+    namingFade_->setOpacity(blend);
+    namingFade_->setEnabled(!blendSettled);
+    recordButton_->setVisible(blend < 1 || namingBlend_.target() < 1);
+    recordButtonFade_->setOpacity(1 - blend);
+    recordButtonFade_->setEnabled(!blendSettled);
+
+    // The spring overshoots; an opacity cannot.
+    ring_->setOpacity(std::clamp(ringOpacity_.valueAt(now), 0.0, 1.0));
+    ring_->setScale(ringScale_.valueAt(now));
+    // An invisible ring need not follow the frames.
+    ring_->setVisible(!(ringOpacity_.target() == 0 && ringOpacity_.settledAt(now)));
+}
+
+bool RecorderWindowView::animationsSettled(const QDateTime& now) const {
+    return namingBlend_.settledAt(now) && ringOpacity_.settledAt(now) && ringScale_.settledAt(now);
+}
+
+void RecorderWindowView::followAnimations(const QDateTime& now) {
+    if (animationsSettled(now)) {
+        animationFrames_.reset();
+        return;
+    }
+    animationFrames_ = frames_.subscribe([this](const QDateTime& frame) {
+        showAnimatedValues(frame);
+        if (animationsSettled(frame)) animationFrames_.reset();
+    });
+}
+
+bool RecorderWindowView::event(QEvent* event) {
+    // The desktop's light or dark look changed; it counts while the appearance follows it.
+    if (event->type() == QEvent::ApplicationPaletteChange) render();
+    return QWidget::event(event);
+}
+
+void RecorderWindowView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+    gradient.setColorAt(0, Theme::backgroundTop.resolved(appearance_));
+    gradient.setColorAt(1, Theme::backgroundBottom.resolved(appearance_));
+    painter.fillPath(shape, gradient);
+    QPainterPath edge;
+    edge.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+    painter.setPen(QPen(Theme::hairline.resolved(appearance_), 1));
+    painter.drawPath(edge);
+}
+
+}  // namespace tellhaven

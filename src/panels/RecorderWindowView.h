@@ -1,0 +1,107 @@
+#pragma once
+
+#include "panels/FrameClock.h"
+#include "panels/Theme.h"
+#include "panels/Transition.h"
+#include "runtime/Observed.h"
+#include "runtime/Runtime.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QGraphicsOpacityEffect;
+class QShortcut;
+
+namespace tellhaven {
+
+class AppModel;
+class CornerButton;
+class LogoView;
+class NamingView;
+class Preferences;
+class RecordButton;
+class RecorderCaption;
+class RingVisualizer;
+
+// The whole content of the recorder panel: its rounded background, the logo, the centre (level
+// ring and record button, or the naming view), the caption under it and the corner buttons.
+// It reads the model and the preferences, redraws whenever they change, and calls the model's
+// operations directly. Main thread only.
+//
+// Clicks that no control takes pass up to this view, which owns the panel's background.
+class RecorderWindowView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The corner button under the pointer.
+    enum class Hover { skip, delete_, pause };
+
+    static constexpr QSize layoutSize{300, 320};
+    static constexpr Theme::Color deleteRed{{0.96f, 0.30f, 0.36f}};
+
+    // The duration clock every panel view, the tool tip and the menu-bar item share.
+    static QString clock(double seconds);
+
+    RecorderWindowView(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
+                       QWidget* parent = nullptr);
+    ~RecorderWindowView() override;
+
+    std::optional<Hover> hovered() const { return hovered_; }
+    Theme::Appearance appearance() const { return appearance_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void observeModel();
+    void buildCornerButtons();
+    // Brings every child in line with the model; safe to call again from inside itself.
+    void render();
+    void renderAppearance();
+    void renderCentre(const QDateTime& now);
+    void renderCornerButtons(bool hoverChanged);
+    void pointerEntered(Hover button);
+    void pointerLeft(Hover button);
+    bool silent() const;
+    double silenceLimit() const;
+    void followAnimations(const QDateTime& now);
+    bool animationsSettled(const QDateTime& now) const;
+    void showAnimatedValues(const QDateTime& now);
+
+    AppModel& model_;
+    Preferences& preferences_;
+    FrameClock& frames_;
+
+    LogoView* logo_;
+    RingVisualizer* ring_;
+    RecordButton* recordButton_;
+    NamingView* namingView_;
+    RecorderCaption* caption_;
+    CornerButton* skipButton_;
+    CornerButton* pauseButton_;
+    CornerButton* deleteButton_;
+    QGraphicsOpacityEffect* recordButtonFade_;
+    QGraphicsOpacityEffect* namingFade_;
+    QShortcut* returnShortcut_;
+
+    std::optional<Hover> hovered_;
+    // The next render follows a change of `hovered_`, whose colours ease over.
+    bool hoverChanged_ = false;
+    bool rendering_ = false;
+    bool renderAgain_ = false;
+    Theme::Appearance appearance_ = Theme::Appearance::unknown;
+    bool namingShown_ = false;
+    bool recordingShown_ = false;
+    // 0 shows the record button, 1 the naming view; they cross-fade as naming begins and ends.
+    Transition namingBlend_;
+    Transition ringOpacity_;
+    Transition ringScale_;
+    Subscription animationFrames_;
+    std::vector<Subscription> observations_;
+};
+
+}  // namespace tellhaven
