@@ -134,6 +134,7 @@ private:
     };
     // Whether the scan's rows hold `stamp`; none when the recorder shows neither a list nor a recording.
     static std::optional<bool> listsStamp(const std::optional<Scan>& scan, const QString& stamp);
+    static int rowsHolding(const QStringList& rows, const QString& stamp);
     // A stamp is known and the list no longer holds it.
     bool isGone(const std::optional<QString>& stamp);
     bool isTarget(const Scan& scan, const QString& old, const std::optional<QString>& stamp, Proof proof);

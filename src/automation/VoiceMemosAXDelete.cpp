@@ -34,14 +34,16 @@ Task<VoiceMemosAX::Result> VoiceMemosAX::deleteOnActor(QString old, std::optiona
     co_return Result::failed(QStringLiteral("Voice Memos still shows the recording."));
 }
 
-// With a stamp, the list must be seen without it. The list emptied by deleting its last recording
-// reads like no list at all; then the recording's own row, which the stamp tied the target to and
-// which the recorder no longer knows, tells.
+// With a stamp, the list must be seen without it, or with one row fewer holding it: recordings made
+// in the same minute share a stamp. The list emptied by deleting its last recording reads like no
+// list at all; then the recording's own row, which the stamp tied the target to and which the
+// recorder no longer knows, tells.
 bool VoiceMemosAX::isDeleted(const std::optional<Scan>& scan, const Scan& target, const QString& old,
                              const std::optional<QString>& stamp) {
     if (!scan) return false;
     if (!stamp) return !isTarget(*scan, old, stamp, Proof::titleOrStamp);
-    if (const auto listed = listsStamp(scan, *stamp)) return !*listed;
+    if (const auto listed = listsStamp(scan, *stamp))
+        return !*listed || rowsHolding(scan->rows, *stamp) < rowsHolding(target.rows, *stamp);
     AXValue ignored;
     return scan->windowCount > 0 && target.topRowElement &&
            p_.accessibility.copyAttributeValue(*target.topRowElement, QStringLiteral("AXRole"), ignored) ==

@@ -2,6 +2,8 @@
 
 #include "automation/VoiceMemosLabels.h"
 
+#include <algorithm>
+
 namespace tellhaven {
 
 namespace {
@@ -41,6 +43,11 @@ std::optional<bool> VoiceMemosAX::listsStamp(const std::optional<Scan>& scan, co
     for (const QString& row : scan->rows)
         if (VoiceMemosLabels::holds(row, stamp)) return true;
     return false;
+}
+
+int VoiceMemosAX::rowsHolding(const QStringList& rows, const QString& stamp) {
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [&](const QString& row) { return VoiceMemosLabels::holds(row, stamp); }));
 }
 
 bool VoiceMemosAX::isGone(const std::optional<QString>& stamp) {

@@ -40,6 +40,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteFoundTest,
                                            FoundCase{"byTitleAlone", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DeleteTest, ARecordingMadeInTheSameMinuteAsAnotherIsSeenRemoved) {
+    launch();
+    auto older = recorder.addRecording("Weekly sync", dateText(7), "0:08");
+    auto newest = recorder.addRecording("New Recording", dateText(7), "0:04");
+    recorder.select(newest);
+    EXPECT_EQ(run(engine.deleteRecording("New Recording", dateText(7))), Result::ok());
+    EXPECT_EQ(remaining(), std::vector{older});
+}
+
 TEST_F(DeleteTest, TheLastRecordingLeavesAnEmptyListThatCountsAsRemoved) {
     showRecordings({"Memo"});
     EXPECT_EQ(run(engine.deleteRecording("Memo", dateText(0))), Result::ok());
