@@ -1,5 +1,7 @@
 #include "platform/Preferences.h"
 
+#include <cmath>
+
 namespace tellhaven {
 
 namespace {
@@ -34,7 +36,9 @@ std::optional<qint64> asInt(const QVariant& v) {
     bool ok = false;
     if (isNumber(v)) {
         double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d))) return static_cast<qint64>(d);
+        // Only a whole number within range converts; anything else would be undefined.
+        constexpr double limit = 9223372036854775808.0;  // 2^63
+        if (std::isfinite(d) && d >= -limit && d < limit && d == std::trunc(d)) return static_cast<qint64>(d);
         return std::nullopt;
     }
     if (v.typeId() == QMetaType::QString) {

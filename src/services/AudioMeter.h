@@ -68,6 +68,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
     float peak_ = lowestDb;
+    // On the continuous clock, so that a change of the wall clock is never taken for silence.
     Instant lastEmit_{};
     Instant lastSound_{};
     std::deque<float> history_;

@@ -40,6 +40,40 @@ TEST_F(ModelMonitorTest, RecordingEndsAtTheSecondAnsweredTickWithoutIt) {
     EXPECT_EQ(namingTitle(), "New Recording");
 }
 
+struct MissCase {
+    const char* name;
+    std::function<void(ModelFixture&)> answer;
+    bool ends;
+};
+
+class RecordingTickTest : public ModelCaseTest<MissCase> {};
+
+// A recorder that no longer runs counts as a miss; without the permission the tick looks at nothing.
+TEST_P(RecordingTickTest, EndsAtTheSecondAnsweredMiss) {
+    const MissCase& c = GetParam();
+    model.start();
+    recorder.record();
+    runTicks(1);
+    ASSERT_TRUE(phase().recording());
+
+    c.answer(*this);
+    runTicks(1);
+    EXPECT_TRUE(phase().recording()) << "one tick ended it";
+    runTicks(1);
+    EXPECT_EQ(phase().recording() == nullptr, c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, RecordingTickTest,
+    ::testing::Values(MissCase{"recorder quit", [](ModelFixture& f) { f.recorder.quit(); }, true},
+                      MissCase{"permission revoked",
+                               [](ModelFixture& f) {
+                                   f.accessibility.setTrusted(false);
+                                   f.recorder.done();
+                               },
+                               false}),
+    CaseName());
+
 struct EndCase {
     const char* name;
     bool namePrompt;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace tellhaven;
 
 namespace {
@@ -59,6 +62,12 @@ TEST_F(PrefsTest, AStoredValueOfTheWrongTypeReadsAsThatKeysDefaultAlone) {
     EXPECT_EQ(prefs.stringValue("appearance"), "auto");
     EXPECT_EQ(prefs.intValue("hotkeyModifiers"), 4096);
     EXPECT_EQ(prefs.intValue("recordingsFinished"), 0);
+
+    // Numbers that are no whole 64-bit integer read as the default too, never as a wrapped value.
+    for (double notWhole : {2.5, 1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        prefs.setValue("hotkeyKeyCode", notWhole);
+        EXPECT_EQ(prefs.intValue("hotkeyKeyCode"), 15) << notWhole;
+    }
 }
 
 TEST_F(PrefsTest, ColorSchemeFollowsTheSystemUnlessExactlyLightOrDark) {
