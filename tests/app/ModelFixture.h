@@ -2,23 +2,15 @@
 
 #include "app/AppModel.h"
 #include "app/Prefs.h"
-#include "automation/Diagnostics.h"
-#include "automation/VoiceMemosLabels.h"
-#include "platform/linux/PlistBundles.h"
-#include "platform/standin/StandInAccessibility.h"
-#include "platform/standin/StandInKeyEvents.h"
-#include "platform/standin/StandInRecorder.h"
-#include "platform/standin/StandInWorkspace.h"
 #include "services/AudioMeter.h"
 #include "services/GlobalHotkey.h"
+#include "support/EngineFixture.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeModelServices.h"
 #include "support/FakePermissions.h"
-#include "support/FakeSystemLog.h"
 #include "support/MemoryPreferences.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedAudioInput.h"
-#include "support/VirtualScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +23,9 @@ namespace tellhaven {
 
 // The model on virtual time with the real engine driving the stand-in recorder; every other
 // service is a fake. The defaults are registered and the panel adopted, as at launch.
-class ModelFixture : public ::testing::Test {
+class ModelFixture : public EngineFixture {
 public:
-    VirtualScheduler scheduler;
-    StandInRecorder recorder{scheduler, TELLHAVEN_STANDIN_BUNDLE};
-    StandInAccessibility accessibility{recorder, scheduler};
-    StandInKeyEvents keys{recorder};
-    StandInWorkspace workspace{recorder};
-    PlistBundles bundles;
-    VoiceMemosLabels labels{workspace, bundles};
-    FakeSystemLog log;
-    Diagnostics diagnostics{scheduler};
-    VoiceMemosAX engine{{scheduler, accessibility, keys, workspace, labels, log, diagnostics}};
-
+    StandInAccessibility& accessibility = ax;
     MemoryPreferences preferences{scheduler.main()};
     FakePermissions permissions;
     FakeAppActivation activation;
