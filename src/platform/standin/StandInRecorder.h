@@ -147,6 +147,7 @@ public:
 
 private:
     class Tree;
+    struct TreeNode;
     struct Ongoing {
         Recording recording;
         Instant startedAt{0};
@@ -161,6 +162,7 @@ private:
 
     // Runs `f` under the lock, then what it left for after the lock, then the observers.
     void change(const std::function<void()>& f);
+    AXError onNode(const AXElement& element, const std::function<AXError(Tree&, const TreeNode&)>& act);
     void notify();
     // Under the lock: runs `job` now when `d` is zero, else later under the lock on the main executor.
     void later(Duration d, std::function<void()> job);

@@ -43,15 +43,17 @@ using Attributes = std::map<QString, AXValue>;
 
 }  // namespace
 
+struct StandInRecorder::TreeNode {
+    Attributes attributes;
+    std::vector<std::uint64_t> children;
+    Control control = Control::none;
+    std::uint64_t serial = 0;  // of a row
+};
+
 // The accessibility tree as the recorder's state shows it at one moment.
 class StandInRecorder::Tree {
 public:
-    struct Node {
-        Attributes attributes;
-        std::vector<std::uint64_t> children;
-        Control control = Control::none;
-        std::uint64_t serial = 0;  // of a row
-    };
+    using Node = TreeNode;
 
     Tree(const StandInRecorder& owner) : owner_(owner), pid_(owner.pid_), generation_(owner.windowGeneration_) {}
 
@@ -228,23 +230,23 @@ AXError StandInRecorder::copyAttribute(const AXElement& element, const QString& 
     return value.isAbsent() ? AXError::noValue : AXError::success;
 }
 
+// Runs `act` as one change on the element's node; a stale element or a recorder that has quit
+// answers invalidElement.
+AXError StandInRecorder::onNode(const AXElement& element, const std::function<AXError(Tree&, const TreeNode&)>& act) {
+    AXError result = AXError::invalidElement;
+    change([&] {
+        if (!running_) return;
+        auto tree = this->tree();
+        if (const auto* node = tree.find(element)) result = act(tree, *node);
+    });
+    return result;
+}
+
 // Only the list's selection can be set, to a list of its rows.
 AXError StandInRecorder::setAttribute(const AXElement& element, const QString& attribute, const AXValue& value) {
-    AXError result = AXError::success;
-    change([&] {
-        if (!running_) {
-            result = AXError::invalidElement;
-            return;
-        }
-        auto tree = this->tree();
-        const auto* node = tree.find(element);
-        if (!node) {
-            result = AXError::invalidElement;
-            return;
-        }
-        if (attribute != "AXSelectedChildren" || !node->attributes.count(attribute)) {
-            result = AXError::attributeUnsupported;
-            return;
+    return onNode(element, [&](Tree& tree, const TreeNode& node) {
+        if (attribute != "AXSelectedChildren" || !node.attributes.count(attribute)) {
+            return AXError::attributeUnsupported;
         }
         std::set<std::uint64_t> serials;
         const auto* items = value.list();
@@ -254,45 +256,27 @@ AXError StandInRecorder::setAttribute(const AXElement& element, const QString& a
             serials.insert(row->serial);
         }
         if (!items || serials.size() != items->size()) {
-            result = AXError::failure;
-            return;
+            return AXError::failure;
         }
         selected_ = serials;
         auto first = std::find_if(recordings_.begin(), recordings_.end(),
                                   [&](const Recording& r) { return serials.count(r.serial) > 0; });
         show(first == recordings_.end() ? std::nullopt : std::optional(first->serial));
+        return AXError::success;
     });
-    return result;
 }
 
 AXError StandInRecorder::perform(const AXElement& element, const QString& action) {
-    AXError result = AXError::success;
-    change([&] {
-        if (!running_) {
-            result = AXError::invalidElement;
-            return;
-        }
-        auto tree = this->tree();
-        const auto* node = tree.find(element);
-        if (!node) {
-            result = AXError::invalidElement;
-            return;
-        }
-        if (action != "AXPress" || node->control == Control::none) {
-            result = AXError::actionUnsupported;
-            return;
-        }
+    return onNode(element, [&](Tree&, const TreeNode& node) {
+        if (action != "AXPress" || node.control == Control::none) return AXError::actionUnsupported;
         auto text = [&](const char* attribute) {
-            auto found = node->attributes.find(attribute);
-            return found != node->attributes.end() && found->second.string() ? *found->second.string() : QString();
+            auto found = node.attributes.find(attribute);
+            return found != node.attributes.end() && found->second.string() ? *found->second.string() : QString();
         };
         const QString identifier = text("AXIdentifier"), description = text("AXDescription");
         auto refused = [&](const QString& name) { return !name.isEmpty() && faults_.refusedPresses.contains(name); };
-        if (faults_.refuseAllPresses || refused(identifier) || refused(description)) {
-            result = AXError::failure;
-            return;
-        }
-        switch (node->control) {
+        if (faults_.refuseAllPresses || refused(identifier) || refused(description)) return AXError::failure;
+        switch (node.control) {
             case Control::none:
             case Control::inert: break;
             case Control::record: pressRecord(); break;
@@ -303,12 +287,12 @@ AXError StandInRecorder::perform(const AXElement& element, const QString& action
             case Control::transcription: transcriptOpen_ = !transcriptOpen_; break;
             case Control::titleField: focusTitleField(); break;
             case Control::row:
-                selected_ = {node->serial};
-                show(node->serial);
+                selected_ = {node.serial};
+                show(node.serial);
                 break;
         }
+        return AXError::success;
     });
-    return result;
 }
 
 }  // namespace tellhaven
