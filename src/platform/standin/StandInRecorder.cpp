@@ -103,6 +103,10 @@ void StandInRecorder::select(std::uint64_t serial) {
     });
 }
 
+void StandInRecorder::retitle(std::uint64_t serial, QString title) {
+    change([&] { commitTitle(serial, std::move(title)); });
+}
+
 void StandInRecorder::deleteShown() {
     change([&] { pressDelete(); });
 }

@@ -122,6 +122,8 @@ public:
                                std::optional<QString> transcript = {});
     void setTranscript(std::uint64_t serial, QString text);
     void select(std::uint64_t serial);
+    // The user edits a recording's title in the window, also the one still recording.
+    void retitle(std::uint64_t serial, QString title);
 
     // What its window shows.
     State state() const;
