@@ -205,11 +205,17 @@ private:
     // The monitor.
     Task<> tick();
     Task<> checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snapshot);
+    // The user retitled the recording in the recorder: it is still the one being named.
+    void followRetitle(const QString& title);
+    std::optional<QString> namingStampText() const;
     void beginRecording(const QString& title);
     void setPaused(bool paused);
     void endRecording(const QString& title, const QDateTime& since);
     Task<> lookUpStamp(QString title, std::uint64_t naming);
     Task<> refocusAfterForward();
+
+    // What the user reads when the recorder does not answer.
+    static constexpr const char* noAnswerText = "Voice Memos didn't respond";
 
     // Commands.
     Task<> startAndFollow();
@@ -259,7 +265,9 @@ private:
     std::optional<TaskHandle> noticeTask_;
     std::optional<ExportCandidate> exportCandidate_;
     bool stopRequestedByUs_ = false;
-    std::optional<QString> namingStamp_;
+    std::optional<VoiceMemosAX::Stamp> namingStamp_;
+    // The rename or delete under way; withdrawn when its naming ends, so it types and presses no more.
+    std::optional<TaskHandle> namingAction_;
     int namingMisses_ = 0;
     // Tells one naming from the next, also when both have the same title.
     std::uint64_t namingSerial_ = 0;

@@ -29,6 +29,12 @@ void AppModel::startRecording() {
 
 Task<> AppModel::startAndFollow() {
     VoiceMemosAX::Result result = co_await s_.ax.startRecording();
+    if (result.kind == VoiceMemosAX::Result::Kind::noAnswer) {
+        showNotice(noAnswerText, 4);
+        s_.diagnostics.record("Start failed: Voice Memos didn't respond.");
+        isStarting.set(false);
+        co_return;
+    }
     if (result.kind == VoiceMemosAX::Result::Kind::failed) {
         showNotice("Couldn't start recording", 4);
         s_.diagnostics.record("Start failed: " + result.message);

@@ -45,6 +45,11 @@ Task<> AppModel::tick() {
             // No answer counts as still recording.
             missedTicks_ = 0;
             if (snapshot && snapshot->isPaused != isPaused()) setPaused(snapshot->isPaused);
+            // A title the user gives it while it records is the one to find it by when it ends.
+            if (snapshot && snapshot->title && !snapshot->title->isEmpty() && *snapshot->title != current.title) {
+                current.title = *snapshot->title;
+                phase.set(Phase::recording(current.title, current.since));
+            }
         } else {
             ++missedTicks_;
         }
@@ -65,20 +70,35 @@ Task<> AppModel::checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snaps
     std::uint64_t naming = namingSerial_;
     // The task is made apart from the await: g++ 12 ends the life of a temporary argument of a
     // call inside `co_await` too early.
-    Task<std::optional<bool>> check = s_.ax.recordingExists(*namingStamp_);
-    std::optional<bool> exists = co_await std::move(check);
-    // An answer about a naming that has ended meanwhile says nothing about the current one.
-    if (!phase().naming() || namingSerial_ != naming) co_return;
-    if (exists == false)
+    Task<std::optional<VoiceMemosAX::Presence>> check = s_.ax.recordingExists(phase().naming()->oldTitle, *namingStamp_);
+    std::optional<VoiceMemosAX::Presence> presence = co_await std::move(check);
+    // An answer about a naming that has ended meanwhile says nothing about the current one, nor
+    // one asked before a rename or delete of ours began.
+    if (!phase().naming() || namingSerial_ != naming || namingStatus().isBusy()) co_return;
+    if (presence && !presence->listed) {
         ++namingMisses_;
-    else
+    } else {
         namingMisses_ = 0;  // found, or no usable answer
+        if (presence) followRetitle(presence->title);
+    }
     if (namingMisses_ >= missesToCloseNaming) recordingGone();
+}
+
+void AppModel::followRetitle(const QString& title) {
+    const Phase::Naming naming = *phase().naming();
+    if (title.isEmpty() || title == naming.oldTitle) return;
+    phase.set(Phase::naming(title, naming.duration));
+    if (exportCandidate_) exportCandidate_->title = title;
+}
+
+std::optional<QString> AppModel::namingStampText() const {
+    if (!namingStamp_) return std::nullopt;
+    return namingStamp_->text;
 }
 
 void AppModel::beginRecording(const QString& title) {
     if (exportCandidate_) {
-        exportCandidate_->stamp = namingStamp_;
+        exportCandidate_->stamp = namingStampText();
         startArmedTranscriptExport();
     }
     missedTicks_ = 0;
@@ -163,8 +183,8 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
 }
 
 Task<> AppModel::lookUpStamp(QString title, std::uint64_t naming) {
-    Task<std::optional<QString>> lookup = s_.ax.stamp(title);  // apart from the await, as above
-    std::optional<QString> stamp = co_await std::move(lookup);
+    Task<std::optional<VoiceMemosAX::Stamp>> lookup = s_.ax.stamp(title);  // apart from the await, as above
+    std::optional<VoiceMemosAX::Stamp> stamp = co_await std::move(lookup);
     // Kept only for the naming it was looked up for, not a later one that has the same title.
     if (phase().naming() && namingSerial_ == naming) namingStamp_ = stamp;
 }

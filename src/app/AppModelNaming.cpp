@@ -16,7 +16,7 @@ void AppModel::submitName() {
     if (name.isEmpty()) return;
     namingStatus.set(NamingStatus::saving());
     confirmingDelete.set(false);
-    spawn(s_.runtime.main(), saveName(naming->oldTitle, name, namingSerial_));
+    namingAction_ = spawn(s_.runtime.main(), saveName(naming->oldTitle, name, namingSerial_));
 }
 
 void AppModel::skipNaming() {
@@ -33,7 +33,7 @@ void AppModel::deleteRecording() {
         return;
     }
     namingStatus.set(NamingStatus::deleting());
-    spawn(s_.runtime.main(), deleteNamed(naming->oldTitle, namingSerial_));
+    namingAction_ = spawn(s_.runtime.main(), deleteNamed(naming->oldTitle, namingSerial_));
 }
 
 // Answers are applied only to the naming they were asked for: a new recording may have begun and
@@ -79,6 +79,10 @@ void AppModel::namingNotDone(const VoiceMemosAX::Result& result, const QString& 
         confirmingDelete.set(false);
         failNaming(failedText, result.message);
         return;
+    case VoiceMemosAX::Result::Kind::noAnswer:
+        confirmingDelete.set(false);
+        failNaming(noAnswerText, std::nullopt);
+        return;
     case VoiceMemosAX::Result::Kind::ok:
         return;
     }
@@ -97,6 +101,8 @@ Task<> AppModel::revertFailure(QString message) {
 }
 
 void AppModel::resetNaming() {
+    if (namingAction_) namingAction_->cancel();
+    namingAction_.reset();
     namingStamp_.reset();
     namingMisses_ = 0;
     callHint.set(false);
@@ -107,7 +113,7 @@ void AppModel::resetNaming() {
 
 void AppModel::finishNaming() {
     // Without a stamp the export matches the recording by its title alone.
-    if (exportCandidate_) exportCandidate_->stamp = namingStamp_;
+    if (exportCandidate_) exportCandidate_->stamp = namingStampText();
     phase.set(Phase::idle());
     resetNaming();
     applyChrome();

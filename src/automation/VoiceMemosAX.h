@@ -39,7 +39,8 @@ public:
     };
 
     struct Result {
-        enum class Kind { ok, notFound, gone, failed };
+        // noAnswer: the recorder stopped answering, so whether the action happened is unknown.
+        enum class Kind { ok, notFound, gone, failed, noAnswer };
         Kind kind = Kind::ok;
         QString message;  // only for failed
 
@@ -47,7 +48,32 @@ public:
         static Result notFound() { return {Kind::notFound, {}}; }
         static Result gone() { return {Kind::gone, {}}; }
         static Result failed(QString message) { return {Kind::failed, std::move(message)}; }
+        static Result noAnswer() { return {Kind::noAnswer, {}}; }
         friend bool operator==(const Result&, const Result&) = default;
+    };
+
+    // A recording's date and time text as its row shows it. Recordings made in the same minute
+    // share one; `sharedBy` counts the rows that held it when it was read, this one included.
+    struct Stamp {
+        QString text;
+        int sharedBy = 1;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
+    // Whether the recording is still listed, and under which title: the user may retitle it.
+    struct Presence {
+        bool listed = false;
+        QString title;  // only when listed
+        friend bool operator==(const Presence&, const Presence&) = default;
+    };
+
+    // One of the first rows of the recordings list.
+    struct Row {
+        AXElement element;
+        std::optional<QString> description;
+        // The first "AXUserInputLabels" entry: the title alone, even when it holds a comma.
+        std::optional<QString> label;
+        bool selected = false;
     };
 
     // What one walk over the recorder's windows found. Its elements are valid only as long as
@@ -65,6 +91,13 @@ public:
         std::optional<QString> topRow;
         std::optional<AXElement> topRowElement;
         QStringList rows;
+        // The title field's value, read with the rest so that one scan is one moment.
+        std::optional<QString> titleFieldValue;
+        // The recordings list was met, even empty: an emptied list is not a missing one.
+        bool hasList = false;
+        // The first rows, also those without a description.
+        std::vector<Row> listRows;
+        bool showsRecordingInProgress() const { return done && (hasPause || hasResume); }
     };
 
     struct Snapshot {
@@ -86,11 +119,13 @@ public:
     Task<> resume();
     // True when Done was found and pressed.
     Task<bool> stopRecording();
-    Task<std::optional<QString>> stamp(QString forTitle);
+    // The newest recording's stamp, read only from a row whose title is exactly `forTitle`.
+    Task<std::optional<Stamp>> stamp(QString forTitle);
     // None when the recorder gives no usable answer.
-    Task<std::optional<bool>> recordingExists(QString stamp);
-    Task<Result> rename(QString from, QString to, std::optional<QString> stamp);
-    Task<Result> deleteRecording(QString old, std::optional<QString> stamp);
+    Task<std::optional<Presence>> recordingExists(QString title, Stamp stamp);
+    // Both stop before their next key or press once the task that awaits them is cancelled.
+    Task<Result> rename(QString from, QString to, std::optional<Stamp> stamp);
+    Task<Result> deleteRecording(QString old, std::optional<Stamp> stamp);
 
     // One walk over every window; none when the recorder is not running or gives no answer.
     std::optional<Scan> scanAll();
@@ -102,6 +137,7 @@ private:
     AXElement applicationElement(const RunningApplication& app);
     std::optional<QString> string(const AXElement& element, const QString& attribute);
     bool boolean(const AXElement& element, const QString& attribute);
+    std::optional<QString> firstLabel(const AXElement& element);
     std::vector<AXElement> children(const AXElement& element);
     std::vector<AXElement> windows();
     // The recorder's windows; none when it is not running or the list cannot be read.
@@ -115,35 +151,57 @@ private:
     // The bodies of the public operations, run on the actor.
     std::optional<Snapshot> snapshotNow();
     Task<Result> startOnActor();
-    // One look for Record or Done; none when it found neither.
-    std::optional<Result> startCheck();
+    // One look for Record or Done; none when it found neither. `unanswered`: the recorder ran but was silent.
+    std::optional<Result> startCheck(bool& unanswered);
     bool stopNow();
-    Task<std::optional<QString>> stampOnActor(QString title);
-    std::optional<bool> recordingExistsNow(const QString& stamp);
-    Task<Result> renameOnActor(QString old, QString name, std::optional<QString> stamp);
-    Task<Result> deleteOnActor(QString old, std::optional<QString> stamp);
+    Task<std::optional<Stamp>> stampOnActor(QString title);
+    Task<Result> renameOnActor(QString old, QString name, std::optional<Stamp> stamp);
+    Task<Result> deleteOnActor(QString old, std::optional<Stamp> stamp);
 
-    // What lets a scan count as showing the recording.
-    enum class Proof {
-        // The field shows the old title, or the newest row begins with the field's value and holds
-        // the stamp when one is known.
-        titleOrStamp,
-        // The newest row is selected, begins with the field's value and holds the stamp: an older
-        // recording with the same title cannot pass for it.
-        stamp,
+    // Which recording an operation acts on: the title it is expected to show, and its stamp.
+    struct Target {
+        QString title;
+        std::optional<Stamp> stamp;
     };
-    // Whether the scan's rows hold `stamp`; none when the recorder shows neither a list nor a recording.
-    static std::optional<bool> listsStamp(const std::optional<Scan>& scan, const QString& stamp);
-    static int rowsHolding(const QStringList& rows, const QString& stamp);
-    // A stamp is known and the list no longer holds it.
-    bool isGone(const std::optional<QString>& stamp);
-    bool isTarget(const Scan& scan, const QString& old, const std::optional<QString>& stamp, Proof proof);
-    // Brings the recorder to show the recording; the scan that shows it, or none after the last pass.
-    Task<std::optional<Scan>> waitForTarget(QString old, std::optional<QString> stamp, Proof proof);
-    std::optional<QString> titleFieldValue(const Scan& scan);
-    // After Delete was pressed on `target`: whether the scan shows the recording removed.
-    bool isDeleted(const std::optional<Scan>& scan, const Scan& target, const QString& old,
-                   const std::optional<QString>& stamp);
+    // The rules that tell that recording from every other one (VoiceMemosAXIdentity.cpp).
+    static bool isTitled(const Row& row, const QString& title);
+    static QString titleOf(const Row& row);
+    static std::optional<QString> stampOf(const Row& row, const QString& title);
+    // Which of the scan's rows is the target, whatever its title now; none when no row, or more
+    // than one, can be it.
+    static std::optional<std::size_t> rowOf(const Scan& scan, const Target& target);
+    static std::optional<Presence> presenceIn(const std::optional<Scan>& scan, const Target& target);
+    // The target's row shows its expected title and is the one row selected, so the title field
+    // belongs to it; nothing is being recorded, which would own the field instead.
+    static bool selectsTarget(const Scan& scan, const Target& target);
+    // The same, and the title field shows the expected title.
+    static bool showsTarget(const Scan& scan, const Target& target);
+    // The rows other than the target's are as they were, ignoring transcripts that became available.
+    bool othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after, std::size_t afterRow) const;
+    QString rowKey(const Row& row) const;
+
+    // A stamp is known and the list no longer holds the recording.
+    bool isGone(const Target& target);
+
+    // The search for the target, shared by every time one call looks for it again.
+    struct Search {
+        int passesLeft;
+        bool rowPressed = false;
+        // The last pass found the recorder running but silent.
+        bool unanswered = false;
+    };
+    Search newSearch() const;
+    // When a wait of `checks` paced checks ends, also if every check waits out the time-out.
+    Instant checksEnd(int checks) const;
+    // The answer of an operation whose caller has stopped waiting for it.
+    static Result withdrawn();
+    // Brings the recorder to show the target; the scan that shows it, or none when the search ends.
+    Task<std::optional<Scan>> waitForTarget(Target target, Search& search);
+    // What a search that ended without the target means, after the caller's own report.
+    Result notShown(const Target& target, const Search& search);
+    // After Delete was pressed: whether the scan shows exactly the target's row gone.
+    enum class Deletion { stillShown, done, othersChanged };
+    Deletion deletionIn(const Scan& before, std::size_t row, const Scan& after, const Target& target) const;
 
     // Typing into the recorder's focused field; the pauses between events hold the actor.
     // The name as it is typed and must read back: trimmed, each control character or line break a space.
@@ -151,7 +209,7 @@ private:
     // User-perceived characters, each as its UTF-16 units.
     static QStringList characters(const QString& text);
     void postKeystroke(std::int64_t pid, std::uint16_t keyCode, std::uint64_t flags);
-    void typeText(std::int64_t pid, const QString& text);
+    void typeCharacter(std::int64_t pid, const QString& character);
 
     Platform p_;
 };

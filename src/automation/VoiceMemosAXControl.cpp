@@ -53,20 +53,25 @@ std::optional<VoiceMemosAX::Snapshot> VoiceMemosAX::snapshotNow() {
 
 // The first launch also reopens a running recorder's closed window; later ones only restart it.
 Task<VoiceMemosAX::Result> VoiceMemosAX::startOnActor() {
+    const Instant end = checksEnd(startChecks);
+    bool unanswered = false;
     for (int check = 1;; ++check) {
-        if (auto ended = startCheck()) co_return *ended;
+        if (auto ended = startCheck(unanswered)) co_return *ended;
         if (check == 1 || !runningApp()) co_await launch();
         co_await sleepFor(seconds(checkPause));
-        if (check == startChecks) {
+        if (check == startChecks || p_.runtime.now() >= end) {
+            if (unanswered) co_return Result::noAnswer();
             note(QStringLiteral("Start: the Record button never appeared"));
             co_return Result::failed(QStringLiteral("Couldn't reach Voice Memos' Record button."));
         }
     }
 }
 
-std::optional<VoiceMemosAX::Result> VoiceMemosAX::startCheck() {
+std::optional<VoiceMemosAX::Result> VoiceMemosAX::startCheck(bool& unanswered) {
+    unanswered = false;
     if (!runningApp()) return std::nullopt;
     auto scan = scanAll();
+    unanswered = !scan;
     if (!scan) return std::nullopt;
     if (scan->recordButton) {
         if (press(*scan->recordButton)) return Result::ok();

@@ -14,64 +14,118 @@ constexpr double commitPause = 0.9;
 
 }  // namespace
 
-Task<VoiceMemosAX::Result> VoiceMemosAX::rename(QString from, QString to, std::optional<QString> stamp) {
+Task<VoiceMemosAX::Result> VoiceMemosAX::rename(QString from, QString to, std::optional<Stamp> stamp) {
     co_return co_await runOn(p_.runtime.actor(), renameOnActor(std::move(from), std::move(to), std::move(stamp)));
 }
 
-Task<VoiceMemosAX::Result> VoiceMemosAX::renameOnActor(QString old, QString name, std::optional<QString> stamp) {
+// Every key goes to a recording that a scan made right before it proved to be the target; when the
+// proof fails the search goes on, and the keys wait for it.
+Task<VoiceMemosAX::Result> VoiceMemosAX::renameOnActor(QString old, QString name, std::optional<Stamp> stamp) {
     const QString typed = typedName(name);
     if (typed.isEmpty()) co_return Result::failed(QStringLiteral("Empty name."));
-    if (isGone(stamp)) co_return Result::gone();
+    Target target{old, stamp};
+    if (isGone(target)) co_return Result::gone();
 
-    const auto target = co_await waitForTarget(old, stamp, Proof::titleOrStamp);
-    if (!target) {
-        if (isGone(stamp)) co_return Result::gone();
+    Search search = newSearch();
+    auto notShownForRename = [&]() -> Result {
+        const Result result = notShown(target, search);
+        if (result.kind != Result::Kind::notFound) return result;
         const auto scan = scanAll();
-        const QString shown = (scan ? titleFieldValue(*scan) : std::nullopt).value_or(QStringLiteral("nothing"));
+        const QString shown = (scan ? scan->titleFieldValue : std::nullopt).value_or(QStringLiteral("nothing"));
         p_.log.write(SystemLog::Level::error,
                      QStringLiteral("rename: target not found (expected title of %1 characters, field shows %2 characters)")
-                         .arg(characters(old).size())
+                         .arg(characters(target.title).size())
                          .arg(characters(shown).size()));
         note(QStringLiteral("Rename: the recording wasn't selected in Voice Memos"));
-        co_return Result::notFound();
+        return result;
+    };
+    if (!co_await waitForTarget(target, search)) {
+        if (co_await currentTaskCancelled()) co_return withdrawn();
+        co_return notShownForRename();
     }
 
     const auto app = runningApp();
     if (!app) co_return Result::failed(QStringLiteral("Voice Memos isn't running."));
-    const std::int64_t pid = app->pid;
     // In the background the recorder may drop the first key it gets; a leading space absorbs that.
     const auto frontmost = p_.workspace.frontmostApplication();
-    bool leadingSpace = !frontmost || frontmost->pid != pid;
+    bool leadingSpace = !frontmost || frontmost->pid != app->pid;
     QString lastShown;
     const QStringList typedCharacters = characters(typed);
     const QString withoutFirst = typed.sliced(typedCharacters.front().size());
 
-    for (int attempt = 1; attempt <= renameAttempts; ++attempt) {
+    int attempt = 1;
+    bool interrupted = false;
+    while (true) {
+        if (interrupted) {
+            interrupted = false;
+            if (!co_await waitForTarget(target, search)) {
+                if (co_await currentTaskCancelled()) co_return withdrawn();
+                co_return notShownForRename();
+            }
+        }
+        // A search may have relaunched the recorder as a new process.
+        const auto running = runningApp();
+        if (!running) co_return Result::failed(QStringLiteral("Voice Memos isn't running."));
+        const std::int64_t pid = running->pid;
         const auto scan = scanAll();
         if (!scan || !scan->titleField)
             co_return Result::failed(QStringLiteral("Voice Memos' title field disappeared."));
+        if (!showsTarget(*scan, target)) {
+            interrupted = true;
+            continue;
+        }
+        if (co_await currentTaskCancelled()) co_return withdrawn();
         press(*scan->titleField);
         co_await sleepFor(seconds(focusPause));
+
+        if (co_await currentTaskCancelled()) co_return withdrawn();
+        if (const auto focused = scanAll(); !focused || !showsTarget(*focused, target)) {
+            interrupted = true;
+            continue;
+        }
         postKeystroke(pid, keyCodeA, keyFlagCommand);
         co_await sleepFor(seconds(selectPause));
-        typeText(pid, leadingSpace ? QStringLiteral(" ") + typed : typed);
+        for (const QString& character : characters(leadingSpace ? QStringLiteral(" ") + typed : typed)) {
+            if (co_await currentTaskCancelled()) co_return withdrawn();
+            typeCharacter(pid, character);
+        }
         co_await sleepFor(seconds(typePause));
+
+        // The field now holds what was typed; the list still says whose field it is.
+        if (co_await currentTaskCancelled()) co_return withdrawn();
+        const auto before = scanAll();
+        if (!before || !selectsTarget(*before, target)) {
+            interrupted = true;
+            continue;
+        }
+        const std::size_t row = *rowOf(*before, target);
         postKeystroke(pid, keyCodeReturn, keyFlagNone);
         co_await sleepFor(seconds(commitPause));
 
+        // A rename keeps the list's order, so the target's row is where it was.
         const auto after = scanAll();
-        if (const auto shown = after ? titleFieldValue(*after) : std::nullopt) {
-            if (*shown == typed) co_return Result::ok();
-            if (*shown == QStringLiteral(" ") + typed)
+        if (after && after->titleFieldValue) {
+            const QString shown = *after->titleFieldValue;
+            if (after->listRows.size() != before->listRows.size() || !othersUnchanged(*before, row, *after, row)) {
+                note(QStringLiteral("Rename: another recording changed in Voice Memos meanwhile"));
+                co_return Result::failed(QStringLiteral("Another recording changed in Voice Memos during the rename."));
+            }
+            const Row& renamed = after->listRows[row];
+            if (shown == typed && isTitled(renamed, typed) && renamed.selected) co_return Result::ok();
+            if (shown == QStringLiteral(" ") + typed)
                 leadingSpace = false;
-            else if (*shown == withoutFirst)
+            else if (shown == withoutFirst)
                 leadingSpace = true;
             p_.log.write(SystemLog::Level::error, QStringLiteral("rename attempt %1: typed %2 characters, field shows %3")
                                                       .arg(attempt)
                                                       .arg(typedCharacters.size())
-                                                      .arg(characters(*shown).size()));
-            lastShown = *shown;
+                                                      .arg(characters(shown).size()));
+            lastShown = shown;
+            // What this attempt left is the title the next one must find.
+            if (isTitled(renamed, shown)) target.title = shown;
         }
+        if (attempt == renameAttempts) break;
+        ++attempt;
     }
     note(QStringLiteral("Rename: Voice Memos kept a different title after 4 attempts"));
     co_return Result::failed(QStringLiteral("Voice Memos ended up with “") + lastShown + QStringLiteral("” instead."));

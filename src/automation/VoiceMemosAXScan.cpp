@@ -13,18 +13,33 @@ std::optional<VoiceMemosAX::Scan> VoiceMemosAX::scanAll() {
     return scan;
 }
 
+std::optional<QString> VoiceMemosAX::firstLabel(const AXElement& element) {
+    AXValue value;
+    if (p_.accessibility.copyAttributeValue(element, "AXUserInputLabels", value) != AXError::success) return std::nullopt;
+    const AXList* labels = value.list();
+    if (!labels || labels->empty()) return std::nullopt;
+    if (const QString* label = labels->front().string()) return *label;
+    return std::nullopt;
+}
+
 void VoiceMemosAX::walk(const AXElement& element, int depth, Scan& scan) {
     auto identifier = string(element, "AXIdentifier");
     if (identifier == QStringLiteral("RecordingsList")) {
+        scan.hasList = true;
         // The rows are read, never walked into, so the cost does not grow with the list.
         auto rows = children(element);
         if (rows.empty()) return;
         scan.topRowElement = rows.front();
         scan.topRow = string(rows.front(), "AXDescription");
         QStringList descriptions;
-        for (std::size_t i = 0; i < rows.size() && i < std::size_t(rowsTaken); ++i)
-            if (auto description = string(rows[i], "AXDescription")) descriptions << *description;
+        std::vector<Row> taken;
+        for (std::size_t i = 0; i < rows.size() && i < std::size_t(rowsTaken); ++i) {
+            Row row{rows[i], string(rows[i], "AXDescription"), firstLabel(rows[i]), boolean(rows[i], "AXSelected")};
+            if (row.description) descriptions << *row.description;
+            taken.push_back(std::move(row));
+        }
         scan.rows = descriptions;
+        scan.listRows = std::move(taken);
         return;
     }
 
@@ -46,7 +61,10 @@ void VoiceMemosAX::walk(const AXElement& element, int depth, Scan& scan) {
     } else if (role == QStringLiteral("AXTextField")) {
         auto description = string(element, "AXDescription");
         bool isTitleField = !identifier && !string(element, "AXSubrole") && (!description || description->isEmpty());
-        if (isTitleField) scan.titleField = element;
+        if (isTitleField) {
+            scan.titleField = element;
+            scan.titleFieldValue = string(element, "AXValue");
+        }
     }
 
     if (depth >= deepestLevel) return;

@@ -16,85 +16,82 @@ constexpr double checkPause = 0.25;
 
 }  // namespace
 
-Task<std::optional<QString>> VoiceMemosAX::stamp(QString forTitle) {
+Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stamp(QString forTitle) {
     co_return co_await runOn(p_.runtime.actor(), stampOnActor(std::move(forTitle)));
 }
 
-Task<std::optional<bool>> VoiceMemosAX::recordingExists(QString stamp) {
+Task<std::optional<VoiceMemosAX::Presence>> VoiceMemosAX::recordingExists(QString title, Stamp stamp) {
     // Named: g++ 12 destroys a closure with captures of its own twice when it is a co_await operand.
-    auto check = [this, stamp] { return recordingExistsNow(stamp); };
+    auto check = [this, target = Target{title, stamp}] { return presenceIn(scanAll(), target); };
     co_return co_await runOn(p_.runtime.actor(), check);
 }
 
-// Only the newest row is read: an older recording with the same title gives no stamp.
-Task<std::optional<QString>> VoiceMemosAX::stampOnActor(QString title) {
-    for (int check = 1; check <= stampChecks; ++check) {
-        if (auto scan = scanAll(); scan && scan->topRow)
-            if (auto found = VoiceMemosLabels::stamp(*scan->topRow, title)) co_return found;
-        co_await sleepFor(seconds(checkPause));
-    }
-    co_return std::nullopt;
+Instant VoiceMemosAX::checksEnd(int checks) const {
+    // A silent recorder makes every check wait out the time-out: the wait keeps its paced length.
+    return p_.runtime.now() + seconds(checks * checkPause + messagingTimeout);
 }
 
-std::optional<bool> VoiceMemosAX::recordingExistsNow(const QString& stamp) { return listsStamp(scanAll(), stamp); }
-
-std::optional<bool> VoiceMemosAX::listsStamp(const std::optional<Scan>& scan, const QString& stamp) {
-    if (!scan || (scan->rows.isEmpty() && !scan->titleField)) return std::nullopt;
-    for (const QString& row : scan->rows)
-        if (VoiceMemosLabels::holds(row, stamp)) return true;
-    return false;
-}
-
-int VoiceMemosAX::rowsHolding(const QStringList& rows, const QString& stamp) {
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [&](const QString& row) { return VoiceMemosLabels::holds(row, stamp); }));
-}
-
-bool VoiceMemosAX::isGone(const std::optional<QString>& stamp) {
-    return stamp && recordingExistsNow(*stamp) == false;
-}
-
-std::optional<QString> VoiceMemosAX::titleFieldValue(const Scan& scan) {
-    if (!scan.titleField) return std::nullopt;
-    return string(*scan.titleField, QStringLiteral("AXValue"));
-}
-
-bool VoiceMemosAX::isTarget(const Scan& scan, const QString& old, const std::optional<QString>& stamp, Proof proof) {
-    const auto value = titleFieldValue(scan);
-    if (!value) return false;
-    if (proof == Proof::titleOrStamp && *value == old) return true;
-    // A field that already shows another name is still known by the newest row that begins with it.
-    if (!scan.topRow || !VoiceMemosLabels::begins(*scan.topRow, *value)) return false;
-    if (proof == Proof::titleOrStamp) return !stamp || VoiceMemosLabels::holds(*scan.topRow, *stamp);
-    return stamp && VoiceMemosLabels::holds(*scan.topRow, *stamp) && scan.topRowElement &&
-           boolean(*scan.topRowElement, QStringLiteral("AXSelected"));
-}
-
-// Reentrant at every pause: each pass reads the tree afresh.
-Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(QString old, std::optional<QString> stamp,
-                                                                    Proof proof) {
-    bool rowPressed = false;
-    for (int pass = 1; pass <= targetPasses; ++pass) {
-        if (!runningApp()) {
-            const bool launched = co_await launch();
-            if (launched)
-                p_.log.write(SystemLog::Level::defaultLevel, QStringLiteral("Voice Memos was not running; relaunched it"));
-        }
-        if (auto scan = scanAll()) {
-            if (isTarget(*scan, old, stamp, proof)) co_return scan;
-            // A different recording on top is never selected; one press per call at most.
-            const bool newestMatches =
-                scan->topRow && (VoiceMemosLabels::begins(*scan->topRow, old) ||
-                                 (stamp && VoiceMemosLabels::holds(*scan->topRow, *stamp)));
-            if (pass >= firstRowPressPass && !rowPressed && scan->topRowElement && newestMatches) {
-                press(*scan->topRowElement);
-                p_.log.write(SystemLog::Level::defaultLevel, QStringLiteral("selected the newest recording in the list"));
-                rowPressed = true;
+// Only the newest row is read: an older recording with the same title gives no stamp. A twin with
+// the same title and stamp could later pass for it, so then there is no stamp either.
+Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stampOnActor(QString title) {
+    const Instant end = checksEnd(stampChecks);
+    for (int check = 1; check <= stampChecks && p_.runtime.now() < end; ++check) {
+        if (auto scan = scanAll(); scan && !scan->listRows.empty()) {
+            if (auto text = stampOf(scan->listRows.front(), title)) {
+                const std::vector<Row>& rows = scan->listRows;
+                auto holds = [&](const Row& row) { return row.description && VoiceMemosLabels::holds(*row.description, *text); };
+                const auto sharedBy = std::count_if(rows.begin(), rows.end(), holds);
+                const auto twins = std::count_if(rows.begin(), rows.end(),
+                                                 [&](const Row& row) { return holds(row) && isTitled(row, title); });
+                if (twins > 1) co_return std::nullopt;
+                co_return Stamp{*text, static_cast<int>(sharedBy)};
             }
         }
         co_await sleepFor(seconds(checkPause));
     }
     co_return std::nullopt;
+}
+
+VoiceMemosAX::Search VoiceMemosAX::newSearch() const { return Search{targetPasses}; }
+
+// Reentrant at every pause: each pass reads the tree afresh. Passes and the one row press are
+// counted over the whole call, however often it looks again.
+Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target target, Search& search) {
+    const Instant end = checksEnd(search.passesLeft);
+    while (search.passesLeft > 0 && p_.runtime.now() < end) {
+        if (co_await currentTaskCancelled()) co_return std::nullopt;
+        const int pass = targetPasses - --search.passesLeft;
+        if (!runningApp()) {
+            const bool launched = co_await launch();
+            if (launched)
+                p_.log.write(SystemLog::Level::defaultLevel, QStringLiteral("Voice Memos was not running; relaunched it"));
+        }
+        const auto scan = scanAll();
+        search.unanswered = !scan && runningApp();
+        if (scan) {
+            if (showsTarget(*scan, target)) co_return scan;
+            // Only the newest row, and only when it is certainly the target: a press selects.
+            const auto row = rowOf(*scan, target);
+            if (pass >= firstRowPressPass && !search.rowPressed && row == 0u &&
+                isTitled(scan->listRows.front(), target.title)) {
+                press(scan->listRows.front().element);
+                p_.log.write(SystemLog::Level::defaultLevel, QStringLiteral("selected the newest recording in the list"));
+                search.rowPressed = true;
+            }
+        }
+        co_await sleepFor(seconds(checkPause));
+    }
+    co_return std::nullopt;
+}
+
+VoiceMemosAX::Result VoiceMemosAX::notShown(const Target& target, const Search& search) {
+    if (isGone(target)) return Result::gone();
+    if (search.unanswered) return Result::noAnswer();
+    return Result::notFound();
+}
+
+VoiceMemosAX::Result VoiceMemosAX::withdrawn() {
+    return Result::failed(QStringLiteral("Stopped: the naming ended first."));
 }
 
 }  // namespace tellhaven

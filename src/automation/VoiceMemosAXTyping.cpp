@@ -44,12 +44,10 @@ void VoiceMemosAX::postKeystroke(std::int64_t pid, std::uint16_t keyCode, std::u
 
 // One key-down and key-up pair per user-perceived character, so that a character made of
 // several code points arrives whole; the text, not the key code, says what is typed.
-void VoiceMemosAX::typeText(std::int64_t pid, const QString& text) {
-    for (const QString& character : characters(text)) {
-        p_.keyEvents.postToPid(pid, KeyEvent{keyCodeA, true, keyFlagNone, character});
-        p_.keyEvents.postToPid(pid, KeyEvent{keyCodeA, false, keyFlagNone, character});
-        p_.runtime.hold(seconds(characterPause));
-    }
+void VoiceMemosAX::typeCharacter(std::int64_t pid, const QString& character) {
+    p_.keyEvents.postToPid(pid, KeyEvent{keyCodeA, true, keyFlagNone, character});
+    p_.keyEvents.postToPid(pid, KeyEvent{keyCodeA, false, keyFlagNone, character});
+    p_.runtime.hold(seconds(characterPause));
 }
 
 }  // namespace tellhaven

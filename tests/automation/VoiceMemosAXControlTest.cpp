@@ -175,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                       f.launch();
                       f.recorder.setFaults({.noAnswer = true});
                   },
-                  // Each check waits out the 1.5 s messaging time-out.
-                  neverReached, 40 * 1.75, 1, State::idle},
+                  // Each check waits out the 1.5 s messaging time-out; no check starts after the
+                  // paced length of the wait and one time-out.
+                  Result::noAnswer(), 7 * 1.75, 1, State::idle},
         StartCase{"alreadyRecording",
                   [](EngineFixture& f) {
                       f.launch();

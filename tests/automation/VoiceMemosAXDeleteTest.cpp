@@ -22,7 +22,7 @@ public:
 
 struct FoundCase {
     const char* name;
-    std::optional<QString> stamp;
+    std::optional<VoiceMemosAX::Stamp> stamp;
 };
 
 class DeleteFoundTest : public DeleteTest, public ::testing::WithParamInterface<FoundCase> {};
@@ -36,7 +36,7 @@ TEST_P(DeleteFoundTest, RemovesTheShownRecordingAndSeesItGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteFoundTest,
-                         ::testing::Values(FoundCase{"withTheStamp", EngineFixture::dateText(1)},
+                         ::testing::Values(FoundCase{"withTheStamp", EngineFixture::stampAt(1)},
                                            FoundCase{"byTitleAlone", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -45,19 +45,19 @@ TEST_F(DeleteTest, ARecordingMadeInTheSameMinuteAsAnotherIsSeenRemoved) {
     auto older = recorder.addRecording("Weekly sync", dateText(7), "0:08");
     auto newest = recorder.addRecording("New Recording", dateText(7), "0:04");
     recorder.select(newest);
-    EXPECT_EQ(run(engine.deleteRecording("New Recording", dateText(7))), Result::ok());
+    EXPECT_EQ(run(engine.deleteRecording("New Recording", stampAt(7, 2))), Result::ok());
     EXPECT_EQ(remaining(), std::vector{older});
 }
 
 TEST_F(DeleteTest, TheLastRecordingLeavesAnEmptyListThatCountsAsRemoved) {
     showRecordings({"Memo"});
-    EXPECT_EQ(run(engine.deleteRecording("Memo", dateText(0))), Result::ok());
+    EXPECT_EQ(run(engine.deleteRecording("Memo", stampAt(0))), Result::ok());
     EXPECT_TRUE(remaining().empty());
 }
 
 TEST_F(DeleteTest, AStampNoLongerListedIsGoneBeforeAnySearch) {
     auto serials = showRecordings({"Memo"});
-    EXPECT_EQ(run(engine.deleteRecording("Memo", "1 Jan 2020 at 10:00")), Result::gone());
+    EXPECT_EQ(run(engine.deleteRecording("Memo", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00"})), Result::gone());
     EXPECT_EQ(returnedAt, Instant{0});
     EXPECT_EQ(remaining(), serials);
 }
@@ -87,7 +87,7 @@ class DeleteSameTitleTest : public DeleteTest, public ::testing::WithParamInterf
 TEST_P(DeleteSameTitleTest, NeverRemovesAnotherRecording) {
     auto serials = showRecordings({"Memo", "Memo"});
     recorder.select(serials[GetParam().shown]);
-    EXPECT_EQ(run(engine.deleteRecording("Memo", dateText(GetParam().meant))), GetParam().expected);
+    EXPECT_EQ(run(engine.deleteRecording("Memo", stampAt(GetParam().meant))), GetParam().expected);
     std::vector<std::uint64_t> kept = serials;
     if (GetParam().expected == Result::ok()) std::erase(kept, serials[GetParam().meant]);
     std::reverse(kept.begin(), kept.end());
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeleteSameTitleTest,
     ::testing::Values(SameTitleCase{"theNewestShownAndMeant", 1, 1, Result::ok(), {}},
                       // The field shows the meant title but another recording: it is never pressed.
-                      SameTitleCase{"theNewestShownTheOlderMeant", 1, 0, Result::notFound(), rowPressed},
+                      SameTitleCase{"theNewestShownTheOlderMeant", 1, 0, Result::notFound(), {}},
                       // The newest row is the one meant; pressing it brings it into the field.
                       SameTitleCase{"theOlderShownTheNewestMeant", 0, 1, Result::ok(), rowPressed}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -120,7 +120,7 @@ class DeleteFailureTest : public DeleteTest, public ::testing::WithParamInterfac
 TEST_P(DeleteFailureTest, ReportsWhatWentWrong) {
     auto serials = showRecordings({"Older", "Memo"});
     GetParam().arrange(*this, serials[0]);
-    EXPECT_EQ(run(engine.deleteRecording("Memo", dateText(1))), GetParam().expected);
+    EXPECT_EQ(run(engine.deleteRecording("Memo", stampAt(1))), GetParam().expected);
     EXPECT_EQ(notes(), GetParam().notes);
     EXPECT_EQ(remaining().size(), GetParam().removed ? 1u : 2u);
 }
@@ -154,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](EngineFixture& f, std::uint64_t) {
                         f.after(0.1, [&f] { f.recorder.setFaults({.noAnswer = true}); });
                     },
-                    stillShown, {}, true}),
+                    Result::noAnswer(), {}, true},
+        FailureCase{"recorderQuitAfterThePress",
+                    [](EngineFixture& f, std::uint64_t) { f.after(0.1, [&f] { f.recorder.quit(); }); },
+                    Result::noAnswer(), {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

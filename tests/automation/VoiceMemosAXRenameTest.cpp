@@ -13,7 +13,7 @@ using Faults = StandInRecorder::Faults;
 
 class RenameTest : public EngineFixture {
 public:
-    Result rename(const QString& name, std::optional<QString> stamp = std::nullopt) {
+    Result rename(const QString& name, std::optional<VoiceMemosAX::Stamp> stamp = std::nullopt) {
         return run(engine.rename("Memo", name, std::move(stamp)));
     }
 };
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Names, EmptyNameTest, ::testing::Values("", "   ", " \n
 
 TEST_F(RenameTest, AStampNoLongerListedIsGoneBeforeAnySearch) {
     showRecordings({"Memo"});
-    EXPECT_EQ(rename("Renamed", "1 Jan 2020 at 10:00"), Result::gone());
+    EXPECT_EQ(rename("Renamed", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00"}), Result::gone());
     EXPECT_EQ(returnedAt, Instant{0});
     EXPECT_TRUE(postedKeys.posted.empty());
     EXPECT_EQ(titles(), QStringList{"Memo"});
@@ -83,32 +83,55 @@ INSTANTIATE_TEST_SUITE_P(
         AttemptCase{"frontmostThenBehindDroppingTheFirstLetter", true, {.dropFirstKeyInBackground = true}, true,
                     {"Renamed", " Renamed"}, {attemptLine(1, 6)}, Result::ok()},
         // Neither with nor without a space: each attempt types as the one before.
-        AttemptCase{"fieldKeepsAnotherTitle", false, {.fieldShowsTitle = "Memo"}, false,
+        AttemptCase{"fieldKeepsAnotherTitle", false, {.returnKeepsTitle = true}, false,
                     {" Renamed", " Renamed", " Renamed", " Renamed"},
                     {attemptLine(1, 4), attemptLine(2, 4), attemptLine(3, 4), attemptLine(4, 4)},
                     Result::failed("Voice Memos ended up with “Memo” instead.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RenameTest, AFieldThatCannotBeReadBackGivesEmptyQuotesAfterFourAttempts) {
+// Whose field it is cannot be told: nothing more is typed, and the search ends unanswered.
+struct UnprovenCase {
+    const char* name;
+    Faults faults;
+    QStringList committed;
+    QStringList titles;
+};
+
+class UnprovenFieldTest : public RenameTest, public ::testing::WithParamInterface<UnprovenCase> {};
+
+TEST_P(UnprovenFieldTest, IsNotTypedInto) {
     showRecordings({"Memo"});
-    after(0.1, [this] { recorder.setFaults({.attributeOverrides = {{"AXValue", 1.0}}}); });
-    EXPECT_EQ(rename("Renamed"), Result::failed("Voice Memos ended up with “” instead."));
-    EXPECT_EQ(postedKeys.committed().size(), 4);
-    EXPECT_EQ(logLines(Level::error), QStringList{});
-    EXPECT_EQ(notes(), QStringList{"Rename: Voice Memos kept a different title after 4 attempts"});
+    after(0.1, [this] { recorder.setFaults(GetParam().faults); });
+    EXPECT_EQ(rename("Renamed"), Result::notFound());
+    EXPECT_EQ(postedKeys.committed(), GetParam().committed);
+    EXPECT_EQ(notes(), QStringList{"Rename: the recording wasn't selected in Voice Memos"});
+    EXPECT_EQ(titles(), GetParam().titles);
 }
 
-TEST_F(RenameTest, ARecorderThatQuitsLeavesNoTitleFieldForTheNextAttempt) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnprovenFieldTest,
+    ::testing::Values(UnprovenCase{"fieldCannotBeRead", {.attributeOverrides = {{"AXValue", 1.0}}}, {}, {"Memo"}},
+                      // The field keeps showing the old title while the row took the name.
+                      UnprovenCase{"fieldDisagreesWithItsRow", {.fieldShowsTitle = "Memo"}, {" Renamed"}, {" Renamed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Relaunched by the search, the recorder is a new process: the keys go to that one.
+TEST_F(RenameTest, ARecorderThatQuitsMidAttemptIsFoundAgainAfterItsRelaunch) {
     showRecordings({"Memo"});
     after(1.0, [this] { recorder.quit(); });
-    EXPECT_EQ(rename("Renamed"), Result::failed("Voice Memos' title field disappeared."));
-    EXPECT_EQ(postedKeys.committed().size(), 1);
+    EXPECT_EQ(rename("Renamed"), Result::ok());
+    EXPECT_EQ(titles(), QStringList{"Renamed"});
+    for (const auto& posted : postedKeys.posted) {
+        if (posted.event.keyCode == keyCodeReturn) {
+            EXPECT_EQ(posted.pid, recorder.pid());
+        }
+    }
 }
 
 struct NotFoundCase {
     const char* name;
     void (*setup)(EngineFixture&);
-    std::optional<QString> stamp;
+    std::optional<VoiceMemosAX::Stamp> stamp;
     Result expected;
     QStringList errorLog;
     QStringList notes;
@@ -157,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                              f.recorder.select(other);
                          });
                      },
-                     EngineFixture::dateText(0), Result::gone(), {}, {}}),
+                     EngineFixture::stampAt(0), Result::gone(), {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenameTest, TypesEachUserPerceivedCharacterWholeAndCountsThem) {

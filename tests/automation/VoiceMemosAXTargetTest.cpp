@@ -13,13 +13,13 @@ struct StampCase {
     const char* name;
     void (*setup)(EngineFixture&);
     const char* title;
-    std::optional<QString> expected;
+    std::optional<VoiceMemosAX::Stamp> expected;
     double seconds;
 };
 
 class StampTest : public EngineFixture, public ::testing::WithParamInterface<StampCase> {};
 
-TEST_P(StampTest, ReadsTheNewestRowOnly) {
+TEST_P(StampTest, ReadsTheNewestRowUnderExactlyItsTitle) {
     GetParam().setup(*this);
     const auto opensBefore = workspace.openCalls().size();
     EXPECT_EQ(run(engine.stamp(GetParam().title)), GetParam().expected);
@@ -27,30 +27,57 @@ TEST_P(StampTest, ReadsTheNewestRowOnly) {
     EXPECT_EQ(workspace.openCalls().size(), opensBefore) << "never launches";
 }
 
+// Both rows made in the same minute, the newest last.
+template <int first, int second>
+void sameMinute(EngineFixture& f) {
+    f.launch();
+    const char* titles[] = {"Weekly sync", "New Recording", "Weekly sync - Bob"};
+    f.recorder.addRecording(titles[first], EngineFixture::dateText(7), "0:08");
+    f.recorder.select(f.recorder.addRecording(titles[second], EngineFixture::dateText(7), "0:04"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StampTest,
     ::testing::Values(
-        StampCase{"newestRowBeginsWithTheTitle",
-                  [](EngineFixture& f) { f.showRecordings({"Older", "Weekly sync"}); }, "Weekly sync",
-                  EngineFixture::dateText(1), 0},
+        StampCase{"newestRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Older", "Weekly sync"}); },
+                  "Weekly sync", EngineFixture::stampAt(1), 0},
         StampCase{"onlyAnOlderRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync", "Other"}); },
                   "Weekly sync", std::nullopt, 12 * 0.25},
+        // Text after a longer title is no stamp: "Bob", or the "2" of "New Recording 2".
+        StampCase{"newestRowHasALongerTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync - Bob"}); },
+                  "Weekly sync", std::nullopt, 12 * 0.25},
+        StampCase{"newestRowIsTheNextNumber", [](EngineFixture& f) { f.showRecordings({"New Recording 2"}); },
+                  "New Recording", std::nullopt, 12 * 0.25},
         StampCase{"emptyTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync"}); }, "", std::nullopt,
                   12 * 0.25},
+        StampCase{"sharedWithAnOlderRecordingOfTheSameMinute", sameMinute<0, 1>, "New Recording",
+                  EngineFixture::stampAt(7, 2), 0},
+        // A twin with the same title and stamp could later pass for it.
+        StampCase{"sharedWithATwin", sameMinute<0, 0>, "Weekly sync", std::nullopt, 0},
         StampCase{"rowShownAfterASecond",
                   [](EngineFixture& f) {
                       f.launch();
                       f.after(1.0, [&f] { f.recorder.addRecording("Weekly sync", EngineFixture::dateText(0), "0:30"); });
                   },
-                  "Weekly sync", EngineFixture::dateText(0), 1.0},
-        StampCase{"notRunning", [](EngineFixture&) {}, "Weekly sync", std::nullopt, 12 * 0.25}),
+                  "Weekly sync", EngineFixture::stampAt(0), 1.0},
+        StampCase{"notRunning", [](EngineFixture&) {}, "Weekly sync", std::nullopt, 12 * 0.25},
+        // Every check waits out the time-out: the wait ends within its paced length and one time-out.
+        StampCase{"noAnswer",
+                  [](EngineFixture& f) {
+                      f.showRecordings({"Weekly sync"});
+                      f.recorder.setFaults({.noAnswer = true});
+                  },
+                  "Weekly sync", std::nullopt, 3 * 1.5 + 3 * 0.25}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using Presence = VoiceMemosAX::Presence;
 
 struct ExistsCase {
     const char* name;
     void (*setup)(EngineFixture&);
-    int stampOf;
-    std::optional<bool> expected;
+    const char* title;
+    VoiceMemosAX::Stamp stamp;
+    std::optional<Presence> expected;
 };
 
 class ExistsTest : public EngineFixture, public ::testing::WithParamInterface<ExistsCase> {};
@@ -59,37 +86,59 @@ void nineRecordings(EngineFixture& f) {
     f.showRecordings({"Memo 1", "Memo 2", "Memo 3", "Memo 4", "Memo 5", "Memo 6", "Memo 7", "Memo 8", "Memo 9"});
 }
 
-TEST_P(ExistsTest, LooksAtTheFirstEightRows) {
-    GetParam().setup(*this);
-    EXPECT_EQ(run(engine.recordingExists(dateText(GetParam().stampOf))), GetParam().expected);
+// "New Recording" made in the minute of the older "Weekly sync", then something done in the recorder.
+template <void (*act)(EngineFixture&)>
+void sharedStampThen(EngineFixture& f) {
+    sameMinute<0, 1>(f);
+    act(f);
+}
+void deleteTheNewest(EngineFixture& f) { f.recorder.deleteShown(); }
+void retitleTheNewest(EngineFixture& f) { f.recorder.retitle(*f.recorder.shownSerial(), "New Recording - Bob"); }
+void deleteTheOlder(EngineFixture& f) {
+    f.recorder.select(f.recorder.rows().back().serial);
+    f.recorder.deleteShown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExistsTest,
-                         ::testing::Values(ExistsCase{"inTheEighthRow", nineRecordings, 1, true},
-                                           ExistsCase{"inTheNinthRowOnly", nineRecordings, 0, false},
-                                           ExistsCase{"aTitleFieldButNoRows",
-                                                      [](EngineFixture& f) {
-                                                          f.launch();
-                                                          f.recorder.record();
-                                                      },
-                                                      0, false},
-                                           ExistsCase{"neitherListNorRecording", [](EngineFixture& f) { f.launch(); },
-                                                      0, std::nullopt},
-                                           ExistsCase{"notRunning", [](EngineFixture&) {}, 0, std::nullopt},
-                                           ExistsCase{"noAnswer",
-                                                      [](EngineFixture& f) {
-                                                          nineRecordings(f);
-                                                          f.recorder.setFaults({.noAnswer = true});
-                                                      },
-                                                      1, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_P(ExistsTest, FollowsTheRecordingThroughTheFirstEightRows) {
+    GetParam().setup(*this);
+    EXPECT_EQ(run(engine.recordingExists(GetParam().title, GetParam().stamp)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExistsTest,
+    ::testing::Values(
+        ExistsCase{"inTheEighthRow", nineRecordings, "Memo 2", EngineFixture::stampAt(1), Presence{true, "Memo 2"}},
+        ExistsCase{"inTheNinthRowOnly", nineRecordings, "Memo 1", EngineFixture::stampAt(0), Presence{}},
+        ExistsCase{"aTitleFieldButNoRows",
+                   [](EngineFixture& f) {
+                       f.launch();
+                       f.recorder.record();
+                   },
+                   "Memo", EngineFixture::stampAt(0), Presence{}},
+        ExistsCase{"neitherListNorRecording", [](EngineFixture& f) { f.launch(); }, "Memo", EngineFixture::stampAt(0),
+                   std::nullopt},
+        ExistsCase{"notRunning", [](EngineFixture&) {}, "Memo", EngineFixture::stampAt(0), std::nullopt},
+        ExistsCase{"noAnswer",
+                   [](EngineFixture& f) {
+                       nineRecordings(f);
+                       f.recorder.setFaults({.noAnswer = true});
+                   },
+                   "Memo 2", EngineFixture::stampAt(1), std::nullopt},
+        // The older row still holds the stamp, but it is another recording.
+        ExistsCase{"deletedWhileAnotherOfItsMinuteStays", sharedStampThen<deleteTheNewest>, "New Recording",
+                   EngineFixture::stampAt(7, 2), Presence{}},
+        ExistsCase{"retitledByTheUser", sharedStampThen<retitleTheNewest>, "New Recording",
+                   EngineFixture::stampAt(7, 2), Presence{true, "New Recording - Bob"}},
+        ExistsCase{"anotherOfItsMinuteDeleted", sharedStampThen<deleteTheOlder>, "New Recording",
+                   EngineFixture::stampAt(7, 2), Presence{true, "New Recording"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The search is seen through a rename: its first key shows on which pass the recording was found.
 struct SearchCase {
     const char* name;
     void (*setup)(EngineFixture&);
     const char* old;
-    std::optional<QString> stamp;
+    std::optional<VoiceMemosAX::Stamp> stamp;
     Result expected;
     // Seconds until the first key event; none when nothing was typed.
     std::optional<double> firstKey;
@@ -125,22 +174,31 @@ void otherShownMemoNewest(EngineFixture& f) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TargetSearchTest,
     ::testing::Values(
-        SearchCase{"fieldShowsTheOldTitleWhateverTheStamp",
-                   [](EngineFixture& f) { f.showRecordings({"Other", "Weekly sync"}); }, "Weekly sync",
-                   EngineFixture::dateText(0), Result::ok(), atOnce, {}},
-        SearchCase{"fieldShowsANewNameTheNewestRowBeginsWithAndHoldsTheStamp",
-                   [](EngineFixture& f) { f.showRecordings({"Weekly sync final"}); }, "Weekly sync",
-                   EngineFixture::dateText(0), Result::ok(), atOnce, {}},
-        SearchCase{"fieldShowsANewNameButTheNewestRowHoldsAnotherStamp",
+        SearchCase{"fieldShowsTheOldTitle", [](EngineFixture& f) { f.showRecordings({"Other", "Weekly sync"}); },
+                   "Weekly sync", EngineFixture::stampAt(1), Result::ok(), atOnce, {}},
+        // The stamp is another recording's: the field showing the title proves nothing.
+        SearchCase{"stampOfAnotherRow", [](EngineFixture& f) { f.showRecordings({"Other", "Weekly sync"}); },
+                   "Weekly sync", EngineFixture::stampAt(0), Result::notFound(), std::nullopt, {}},
+        // A field whose text merely begins with the title is another title.
+        SearchCase{"fieldShowsALongerTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync final"}); },
+                   "Weekly sync", EngineFixture::stampAt(0), Result::notFound(), std::nullopt, {}},
+        SearchCase{"theRowWithTheStampIsNotTheNewest",
                    [](EngineFixture& f) { f.showRecordings({"Weekly sync", "Weekly sync final"}); }, "Weekly sync",
-                   EngineFixture::dateText(0), Result::notFound(), std::nullopt, rowPressed},
-        SearchCase{"newestRowBeginsWithTheOldTitle", otherShownMemoNewest, "Memo", std::nullopt, Result::ok(),
+                   EngineFixture::stampAt(0), Result::notFound(), std::nullopt, {}},
+        SearchCase{"newestRowHasTheOldTitle", otherShownMemoNewest, "Memo", std::nullopt, Result::ok(),
                    afterRowPress, rowPressed},
-        SearchCase{"newestRowHoldsTheStamp", otherShownMemoNewest, "Something else", EngineFixture::dateText(1),
-                   Result::ok(), afterRowPress, rowPressed},
+        SearchCase{"newestRowHasTheStampUnderAnotherTitle", otherShownMemoNewest, "Something else",
+                   EngineFixture::stampAt(1), Result::notFound(), std::nullopt, {}},
         SearchCase{"newestRowMatchesNeither",
                    [](EngineFixture& f) {
                        auto serials = f.showRecordings({"Memo", "Other", "Third"});
+                       f.recorder.select(serials[1]);
+                   },
+                   "Memo", std::nullopt, Result::notFound(), std::nullopt, {}},
+        // Without a stamp, two rows with the title single out neither.
+        SearchCase{"twoRowsWithTheTitleAndNoStamp",
+                   [](EngineFixture& f) {
+                       auto serials = f.showRecordings({"Memo", "Memo"});
                        f.recorder.select(serials[1]);
                    },
                    "Memo", std::nullopt, Result::notFound(), std::nullopt, {}},
@@ -155,8 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
                        f.showRecordings({"Memo"});
                        f.recorder.quit();
                    },
-                   "Memo", EngineFixture::dateText(0), Result::ok(), afterRowPress,
-                   {"Voice Memos was not running; relaunched it", rowPressed.front()}}),
+                   "Memo", EngineFixture::stampAt(0), Result::ok(), afterRowPress,
+                   {"Voice Memos was not running; relaunched it", rowPressed.front()}},
+        // Every pass waits out the time-out: the search ends within its paced length and one time-out.
+        SearchCase{"noAnswer",
+                   [](EngineFixture& f) {
+                       f.showRecordings({"Memo"});
+                       f.recorder.setFaults({.noAnswer = true});
+                   },
+                   "Memo", EngineFixture::stampAt(0), Result::noAnswer(), std::nullopt, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
     EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, false, false, std::nullopt}));
 
     const auto stamp = run(engine.stamp("New Recording"));
-    ASSERT_EQ(stamp, "14 Mar 2026 at 09:12");
-    EXPECT_EQ(run(engine.recordingExists(*stamp)), true);
+    ASSERT_EQ(stamp, (VoiceMemosAX::Stamp{"14 Mar 2026 at 09:12", 1}));
+    EXPECT_EQ(run(engine.recordingExists("New Recording", *stamp)), (VoiceMemosAX::Presence{true, "New Recording"}));
 
     EXPECT_EQ(run(engine.rename("New Recording", "Weekly sync", stamp)), Result::ok());
     EXPECT_TRUE(recorder.rowDescriptions().front().startsWith("Weekly sync, 14 Mar 2026 at 09:12, 0:0"))
@@ -41,7 +41,7 @@ TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
 
     EXPECT_EQ(run(engine.deleteRecording("Weekly sync", stamp)), Result::ok());
     EXPECT_EQ(recorder.rowDescriptions(), QStringList{"Earlier, 13 Mar 2026 at 17:00, 2:00"});
-    EXPECT_EQ(run(engine.recordingExists(*stamp)), false);
+    EXPECT_EQ(run(engine.recordingExists("Weekly sync", *stamp)), VoiceMemosAX::Presence{});
     EXPECT_EQ(notes(), QStringList{});
 }
 

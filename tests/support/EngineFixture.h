@@ -20,9 +20,17 @@
 namespace tellhaven {
 
 inline void PrintTo(const VoiceMemosAX::Result& result, std::ostream* out) {
-    static const char* const kinds[] = {"ok", "notFound", "gone", "failed"};
+    static const char* const kinds[] = {"ok", "notFound", "gone", "failed", "noAnswer"};
     *out << kinds[static_cast<int>(result.kind)];
     if (result.kind == VoiceMemosAX::Result::Kind::failed) *out << "(\"" << result.message.toStdString() << "\")";
+}
+
+inline void PrintTo(const VoiceMemosAX::Stamp& s, std::ostream* out) {
+    *out << '"' << s.text.toStdString() << "\" shared by " << s.sharedBy;
+}
+
+inline void PrintTo(const VoiceMemosAX::Presence& p, std::ostream* out) {
+    *out << (p.listed ? "listed as \"" + p.title.toStdString() + '"' : std::string("missing"));
 }
 
 inline void PrintTo(const VoiceMemosAX::Snapshot& s, std::ostream* out) {
@@ -143,6 +151,8 @@ public:
 
     // The date text, and so the stamp, of the `i`th recording that `showRecordings` adds.
     static QString dateText(int i) { return QString("14 Mar 2026 at 09:%1").arg(i, 2, 10, QChar('0')); }
+    // That recording's stamp, as read when `sharedBy` rows held it.
+    static VoiceMemosAX::Stamp stampAt(int i, int sharedBy = 1) { return {dateText(i), sharedBy}; }
 
     // The recorder running in the background with these recordings, the last one newest, selected
     // and shown. Their serials, oldest first.

@@ -1,0 +1,120 @@
+#include "automation/VoiceMemosAX.h"
+
+#include "automation/VoiceMemosLabels.h"
+
+#include <algorithm>
+
+// How the recording an operation acts on is told from every other one. The recorder offers no
+// handle on a recording, so each rule reads what its list rows show; where the rows cannot single
+// it out, nothing is typed or pressed.
+
+namespace tellhaven {
+
+// Exactly the title: "New Recording" is not the title of "New Recording 2, …", nor "Memo" of
+// "Memo - Bob, …". Without a label the title ends at a comma.
+bool VoiceMemosAX::isTitled(const Row& row, const QString& title) {
+    if (title.isEmpty() || !row.description) return false;
+    if (row.label) return *row.label == title;
+    return *row.description == title || row.description->startsWith(title + u',');
+}
+
+QString VoiceMemosAX::titleOf(const Row& row) {
+    if (row.label) return *row.label;
+    return row.description.value_or(QString()).section(u',', 0, 0);
+}
+
+// The stamp follows the title's own comma, so text after a longer title is never taken for it.
+std::optional<QString> VoiceMemosAX::stampOf(const Row& row, const QString& title) {
+    if (!isTitled(row, title) || !row.description->startsWith(title + u',')) return std::nullopt;
+    return VoiceMemosLabels::stamp(*row.description, title);
+}
+
+// With a stamp, the target is the newest row that holds it: no newer recording can take the stamp
+// without a recording beginning, which ends the naming. When fewer rows hold it than when it was
+// read, one recording of that minute is gone and the newest left may be an older one: it counts only
+// under the expected title, which no other of them has. When more hold it, it singles out none.
+// Without a stamp, the one row with the expected title.
+std::optional<std::size_t> VoiceMemosAX::rowOf(const Scan& scan, const Target& target) {
+    const std::vector<Row>& rows = scan.listRows;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool candidate = target.stamp ? rows[i].description &&
+                                                  VoiceMemosLabels::holds(*rows[i].description, target.stamp->text)
+                                            : isTitled(rows[i], target.title);
+        if (candidate) candidates.push_back(i);
+    }
+    if (candidates.empty()) return std::nullopt;
+    if (!target.stamp) return candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt;
+    const int holding = static_cast<int>(candidates.size());
+    if (holding == target.stamp->sharedBy) return candidates.front();
+    if (holding > target.stamp->sharedBy) return std::nullopt;
+    const auto titled = std::count_if(candidates.begin(), candidates.end(),
+                                      [&](std::size_t i) { return isTitled(rows[i], target.title); });
+    if (titled == 1 && isTitled(rows[candidates.front()], target.title)) return candidates.front();
+    return std::nullopt;
+}
+
+std::optional<VoiceMemosAX::Presence> VoiceMemosAX::presenceIn(const std::optional<Scan>& scan, const Target& target) {
+    if (!scan || (scan->listRows.empty() && !scan->titleField)) return std::nullopt;
+    const auto row = rowOf(*scan, target);
+    if (!row) return Presence{};
+    return Presence{true, titleOf(scan->listRows[*row])};
+}
+
+// The title field belongs to the one selected row; while a recording runs it belongs to that.
+bool VoiceMemosAX::selectsTarget(const Scan& scan, const Target& target) {
+    if (scan.showsRecordingInProgress() || !scan.titleField) return false;
+    const auto row = rowOf(scan, target);
+    if (!row || !isTitled(scan.listRows[*row], target.title)) return false;
+    for (std::size_t i = 0; i < scan.listRows.size(); ++i)
+        if (scan.listRows[i].selected != (i == *row)) return false;
+    return true;
+}
+
+bool VoiceMemosAX::showsTarget(const Scan& scan, const Target& target) {
+    return selectsTarget(scan, target) && scan.titleFieldValue == target.title;
+}
+
+bool VoiceMemosAX::isGone(const Target& target) {
+    if (!target.stamp) return false;
+    const auto presence = presenceIn(scanAll(), target);
+    return presence && !presence->listed;
+}
+
+// A transcript that becomes available meanwhile changes a row's description, not the recording.
+QString VoiceMemosAX::rowKey(const Row& row) const {
+    QString key = row.description.value_or(QString());
+    const qsizetype comma = key.lastIndexOf(u',');
+    if (comma >= 0 && p_.labels.transcriptionAvailable().contains(key.sliced(comma + 1).trimmed())) key.truncate(comma);
+    return key;
+}
+
+bool VoiceMemosAX::othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after,
+                                   std::size_t afterRow) const {
+    auto others = [this](const Scan& scan, std::size_t skipped) {
+        QStringList keys;
+        for (std::size_t i = 0; i < scan.listRows.size(); ++i)
+            if (i != skipped) keys << rowKey(scan.listRows[i]);
+        return keys;
+    };
+    return others(before, beforeRow) == others(after, afterRow);
+}
+
+// Done only when the list is seen with exactly the target's row gone. A row from further down
+// moves up into view when the list is longer than the rows read.
+VoiceMemosAX::Deletion VoiceMemosAX::deletionIn(const Scan& before, std::size_t row, const Scan& after,
+                                                const Target& target) const {
+    if (!after.hasList) return Deletion::stillShown;
+    QStringList expected, seen;
+    for (std::size_t i = 0; i < before.listRows.size(); ++i)
+        if (i != row) expected << rowKey(before.listRows[i]);
+    for (const Row& r : after.listRows) seen << rowKey(r);
+    const bool full = before.listRows.size() == std::size_t(rowsTaken);
+    if (seen == expected || (full && seen.size() == expected.size() + 1 && seen.mid(0, expected.size()) == expected))
+        return Deletion::done;
+    const auto still = rowOf(after, target);
+    if (still && isTitled(after.listRows[*still], target.title)) return Deletion::stillShown;
+    return Deletion::othersChanged;
+}
+
+}  // namespace tellhaven
