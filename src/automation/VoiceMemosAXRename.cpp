@@ -121,8 +121,8 @@ Task<VoiceMemosAX::Result> VoiceMemosAX::renameOnActor(QString old, QString name
                                                       .arg(typedCharacters.size())
                                                       .arg(characters(shown).size()));
             lastShown = shown;
-            // What this attempt left is the title the next one must find.
-            if (isTitled(renamed, shown)) target.title = shown;
+            // What this attempt left in the row is the title the next one must find.
+            target.title = isTitled(renamed, shown) ? shown : titleOf(renamed);
         }
         if (attempt == renameAttempts) break;
         ++attempt;

@@ -265,3 +265,16 @@ TEST_F(RenameTest, ASnapshotWaitsForTheTypingButNotForThePauses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two recordings share the title "Memo" and the older is shown: the newer one's stamp must bring the
+// newer into the field before a key is typed.
+TEST_F(RenameTest, TheOlderOfTwoWithTheSameTitleShownIsNotRenamed) {
+    auto serials = showRecordings({"Memo", "Memo"});
+    recorder.select(serials[0]);
+    EXPECT_EQ(rename("Renamed", stampAt(1)), Result::ok());
+    EXPECT_EQ(titles(), (QStringList{"Renamed", "Memo"}));
+}
+
+}  // namespace
