@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tellhaven {
 
@@ -34,6 +35,18 @@ std::optional<bool> asBool(const QVariant& v) {
 
 std::optional<qint64> asInt(const QVariant& v) {
     bool ok = false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        // Exactly, not through a double, which rounds beyond 2^53.
+        return v.toLongLong();
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(v.toULongLong());
+    default:
+        break;
+    }
     if (isNumber(v)) {
         double d = v.toDouble();
         // Only a whole number within range converts; anything else would be undefined.

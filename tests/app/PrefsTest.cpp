@@ -70,6 +70,28 @@ TEST_F(PrefsTest, AStoredValueOfTheWrongTypeReadsAsThatKeysDefaultAlone) {
     }
 }
 
+TEST_F(PrefsTest, EveryIntegerReadsExactly) {
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* name;
+        QVariant stored;
+        qint64 read;
+    };
+    const Case cases[] = {
+        {"the largest", largest, largest},
+        {"the smallest", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min()},
+        {"one past what a double holds", (qint64(1) << 53) + 1, (qint64(1) << 53) + 1},
+        {"the largest unsigned 32-bit", std::numeric_limits<quint32>::max(), std::numeric_limits<quint32>::max()},
+        {"unsigned 64-bit within range", quint64(largest), largest},
+        {"unsigned 64-bit past the range", quint64(largest) + 1, 0},
+        {"the largest as text", QString::number(largest), largest},
+    };
+    for (const Case& c : cases) {
+        prefs.setValue("recordingsFinished", c.stored);
+        EXPECT_EQ(prefs.intValue("recordingsFinished"), c.read) << c.name;
+    }
+}
+
 TEST_F(PrefsTest, ColorSchemeFollowsTheSystemUnlessExactlyLightOrDark) {
     struct Case {
         std::optional<QVariant> appearance;
