@@ -128,6 +128,11 @@ void Preferences::setValue(const QString& key, const QVariant& value) {
     changed();
 }
 
+void Preferences::increment(const QString& key) {
+    const qint64 count = intValue(key);
+    setValue(key, count < std::numeric_limits<qint64>::max() ? count + 1 : count);
+}
+
 void Preferences::remove(const QString& key) {
     erase(key);
     changed();

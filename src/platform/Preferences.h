@@ -33,6 +33,8 @@ public:
     QStringList stringListValue(const QString& key) const;
 
     void setValue(const QString& key, const QVariant& value);
+    // Stores the integer value plus one; at the largest integer it stays there.
+    void increment(const QString& key);
     void remove(const QString& key);
 
     // Never written to storage, and never hides a value the user has set.
