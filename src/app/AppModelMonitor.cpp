@@ -156,7 +156,7 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
     else
         exportCandidate_.reset();
     if (duration >= countedDuration)
-        s_.preferences.setValue("recordingsFinished", s_.preferences.intValue("recordingsFinished") + 1);
+        s_.preferences.increment("recordingsFinished");
 
     if (s_.preferences.boolValue("namePrompt") && !title.isEmpty()) {
         resetNaming();

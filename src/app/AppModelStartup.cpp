@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 #include "services/GlobalHotkey.h"
 #include "services/Notifier.h"
+#include "services/Shortcut.h"
 #include "shell/MenuBarController.h"
 #include "shell/UpdateController.h"
 
@@ -77,15 +78,20 @@ void AppModel::applyHotkey() {
         return;
     }
     auto fits = [](qint64 v) { return v >= 0 && v <= std::numeric_limits<std::uint32_t>::max(); };
-    bool registered = false;
-    if (fits(desired[0]) && fits(desired[1])) {
-        registered = s_.hotkey.registerKey(static_cast<std::uint32_t>(desired[0]), static_cast<std::uint32_t>(desired[1]));
-    } else {
+    const QString taken = "That shortcut is already used by macOS or another app.";
+    if (!fits(desired[0]) || !fits(desired[1])) {
         // No key has such a code: treated as refused, which leaves no shortcut registered.
         s_.hotkey.unregister();
+        hotkeyProblem.set(taken);
+        return;
     }
-    hotkeyProblem.set(registered ? std::nullopt
-                                 : std::optional<QString>("That shortcut is already used by macOS or another app."));
+    const auto keyCode = static_cast<std::uint32_t>(desired[0]), modifiers = static_cast<std::uint32_t>(desired[1]);
+    if (s_.hotkey.registerKey(keyCode, modifiers))
+        hotkeyProblem.set(std::nullopt);
+    else if (!Shortcut::holdsControlOptionOrCommand(modifiers))
+        hotkeyProblem.set("A shortcut needs Control, Option or Command.");
+    else
+        hotkeyProblem.set(taken);
 }
 
 MenuBarController& AppModel::menuBar() {

@@ -7,35 +7,40 @@
 #include <QTextBoundaryFinder>
 #include <QVariant>
 
+#include <vector>
+
 namespace tellhaven {
 
 namespace {
 
 // Walks a text by user-perceived characters, so that a base letter and its combining marks
-// count as one character, as they do for a reader.
+// count as one character, as they do for a reader. A comma is always a character of its own:
+// the text is split at every comma first, since a character before it (an Arabic number sign,
+// say) would otherwise take it in.
 class Characters {
 public:
-    explicit Characters(const QString& text) : text_(text), finder_(QTextBoundaryFinder::Grapheme, text) {
-        findEnd();
+    explicit Characters(const QString& text) : text_(text) {
+        for (qsizetype start = 0;;) {
+            const qsizetype comma = text.indexOf(u',', start);
+            const qsizetype end = comma < 0 ? text.size() : comma;
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + start, end - start);
+            for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary())
+                ends_.push_back(start + next);
+            if (comma < 0) break;
+            ends_.push_back(comma + 1);
+            start = comma + 1;
+        }
     }
-    bool atEnd() const { return begin_ == text_.size(); }
+    bool atEnd() const { return next_ == ends_.size(); }
     qsizetype position() const { return begin_; }
-    QStringView current() const { return QStringView(text_).sliced(begin_, end_ - begin_); }
-    void advance() {
-        begin_ = end_;
-        findEnd();
-    }
+    QStringView current() const { return QStringView(text_).sliced(begin_, ends_[next_] - begin_); }
+    void advance() { begin_ = ends_[next_++]; }
 
 private:
-    void findEnd() {
-        const qsizetype next = finder_.toNextBoundary();
-        end_ = next < 0 ? text_.size() : next;
-    }
-
     const QString& text_;
-    QTextBoundaryFinder finder_;
+    std::vector<qsizetype> ends_;  // where each character ends
+    std::size_t next_ = 0;
     qsizetype begin_ = 0;
-    qsizetype end_ = 0;
 };
 
 // A character is judged by its first code point, whatever marks follow it.
@@ -149,14 +154,9 @@ bool VoiceMemosLabels::begins(const QString& row, const QString& title) {
 }
 
 bool VoiceMemosLabels::holds(const QString& row, const QString& stamp) {
-    qsizetype partStart = 0;
-    for (Characters character(row);; character.advance()) {
-        if (!character.atEnd() && !isComma(character.current())) continue;
-        const QStringView part = QStringView(row).sliced(partStart, character.position() - partStart);
+    for (QStringView part : QStringView(row).tokenize(u','))
         if (sameText(trimmed(part), stamp)) return true;
-        if (character.atEnd()) return false;
-        partStart = character.position() + character.current().size();
-    }
+    return false;
 }
 
 }  // namespace tellhaven

@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tellhaven {
 
@@ -34,6 +35,18 @@ std::optional<bool> asBool(const QVariant& v) {
 
 std::optional<qint64> asInt(const QVariant& v) {
     bool ok = false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        // Exactly, not through a double, which rounds beyond 2^53.
+        return v.toLongLong();
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(v.toULongLong());
+    default:
+        break;
+    }
     if (isNumber(v)) {
         double d = v.toDouble();
         // Only a whole number within range converts; anything else would be undefined.
@@ -79,18 +92,48 @@ std::optional<QStringList> asStringList(const QVariant& v) {
     return std::nullopt;
 }
 
+// Whether `v` reads as a value of `fallback`'s type.
+bool fits(const QVariant& v, const QVariant& fallback) {
+    switch (fallback.typeId()) {
+    case QMetaType::Bool:
+        return asBool(v).has_value();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return asInt(v).has_value();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return asDouble(v).has_value();
+    case QMetaType::QString:
+        return asString(v).has_value();
+    case QMetaType::QStringList:
+        return asStringList(v).has_value();
+    default:
+        return v.typeId() == fallback.typeId();
+    }
+}
+
 }  // namespace
 
 std::optional<QVariant> Preferences::value(const QString& key) const {
-    if (auto v = stored(key)) return v;
+    if (auto v = user(key)) return v;
     auto found = registered_.find(key);
     if (found != registered_.end()) return *found;
     return std::nullopt;
 }
 
+std::optional<QVariant> Preferences::user(const QString& key) const {
+    auto v = stored(key);
+    if (!v) return std::nullopt;
+    auto found = registered_.find(key);
+    if (found != registered_.end() && !fits(*v, *found)) return std::nullopt;
+    return v;
+}
+
 template <class T>
 std::optional<T> Preferences::typed(const QString& key, std::optional<T> (*convert)(const QVariant&)) const {
-    if (auto v = stored(key)) {
+    if (auto v = user(key)) {
         if (auto t = convert(*v)) return t;
     }
     auto found = registered_.find(key);
@@ -113,6 +156,11 @@ QStringList Preferences::stringListValue(const QString& key) const {
 void Preferences::setValue(const QString& key, const QVariant& value) {
     store(key, value);
     changed();
+}
+
+void Preferences::increment(const QString& key) {
+    const qint64 count = intValue(key);
+    setValue(key, count < std::numeric_limits<qint64>::max() ? count + 1 : count);
 }
 
 void Preferences::remove(const QString& key) {

@@ -17,7 +17,8 @@ namespace tellhaven {
 // registered defaults that live in memory only. Main thread only.
 //
 // Typed reads take the user's value when it has the wanted type, else the registered default,
-// else the type's empty value, so that one malformed entry never spoils the others.
+// else the type's empty value, so that one malformed entry never spoils the others. A user's
+// value that does not read as its registered default's type counts as unset for every read.
 class Preferences {
 public:
     virtual ~Preferences() = default;
@@ -33,6 +34,8 @@ public:
     QStringList stringListValue(const QString& key) const;
 
     void setValue(const QString& key, const QVariant& value);
+    // Stores the integer value plus one; at the largest integer it stays there.
+    void increment(const QString& key);
     void remove(const QString& key);
 
     // Never written to storage, and never hides a value the user has set.
@@ -50,6 +53,8 @@ protected:
     virtual void erase(const QString& key) = 0;
 
 private:
+    // The stored value, unless it does not fit the registered default.
+    std::optional<QVariant> user(const QString& key) const;
     // The user's value when `convert` takes it, else the registered default when it does.
     template <class T>
     std::optional<T> typed(const QString& key, std::optional<T> (*convert)(const QVariant&)) const;

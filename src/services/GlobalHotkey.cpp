@@ -22,7 +22,7 @@ GlobalHotkey::~GlobalHotkey() {
 bool GlobalHotkey::registerKey(std::uint32_t keyCode, std::uint32_t modifiers) {
     unregister();
     const auto key = Shortcut::desktopKey(keyCode, modifiers);
-    registered_ = key && hotKeys_.registerKey(*key);
+    registered_ = key && Shortcut::holdsControlOptionOrCommand(modifiers) && hotKeys_.registerKey(*key);
     return registered_;
 }
 

@@ -18,8 +18,8 @@ public:
     GlobalHotkey& operator=(const GlobalHotkey&) = delete;
 
     // Takes the stored key code and Carbon modifier bits and replaces the shortcut registered
-    // before. False when the desktop refuses the combination or has no such key, which leaves
-    // none registered.
+    // before. False when the desktop refuses the combination or has no such key, or when it holds
+    // none of Control, Option and Command, which leaves none registered.
     bool registerKey(std::uint32_t keyCode, std::uint32_t modifiers);
     void unregister();
 

@@ -87,6 +87,10 @@ QString label(const KeyDown& event) {
     return event.charactersIgnoringModifiers->toUpper();
 }
 
+bool holdsControlOptionOrCommand(std::uint32_t bits) {
+    return (bits & (control | option | command)) != 0;
+}
+
 std::optional<HotKeys::Key> desktopKey(std::uint32_t keyCode, std::uint32_t bits) {
     const KeyEntry* entry = entryForCode(keyCode);
     if (!entry) return std::nullopt;

@@ -29,6 +29,8 @@ std::uint32_t carbonModifiers(Qt::KeyboardModifiers flags);
 QString display(std::int64_t modifiers, const QString& label);
 QString label(const KeyDown& event);
 
+// Shift alone does not count: a shortcut without one of these would take a key from typing.
+bool holdsControlOptionOrCommand(std::uint32_t modifiers);
 // This desktop's key for a stored shortcut; none when the key code names no key here.
 std::optional<HotKeys::Key> desktopKey(std::uint32_t keyCode, std::uint32_t modifiers);
 // The stored key code of a desktop key symbol (either letter case); none for keys the

@@ -1,5 +1,8 @@
 #include "ModelFixture.h"
 
+#include <limits>
+#include <utility>
+
 using namespace tellhaven;
 
 namespace {
@@ -194,6 +197,21 @@ TEST_F(ModelMonitorTest, OverlappingTicksShareOneMissCount) {
     const int before = ticks();
     advance(1.4);
     EXPECT_EQ(ticks() - before, 2) << "the stop kept polling after the end";
+}
+
+TEST_F(ModelMonitorTest, TheCountOfFinishedRecordingsStaysAtTheLargestNumber) {
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    // The settings file gives numbers back as text.
+    const std::pair<QVariant, qint64> beforeAndAfter[] = {
+        {0, 1}, {largest - 1, largest}, {largest, largest}, {QString::number(largest), largest}};
+    preferences.setValue("namePrompt", false);
+    model.start();
+    for (const auto& [before, after] : beforeAndAfter) {
+        preferences.setValue("recordingsFinished", before);
+        recordInRecorder(6);
+        ASSERT_TRUE(phase().isIdle());
+        EXPECT_EQ(preferences.intValue("recordingsFinished"), after) << before.toString().toStdString();
+    }
 }
 
 struct CallCase {

@@ -53,7 +53,9 @@ TEST_F(ModelStartupTest, ThePreferenceObserverKeepsTheShortcutInLine) {
         std::optional<QString> problem;
     };
     const QString taken = "That shortcut is already used by macOS or another app.";
+    const QString bare = "A shortcut needs Control, Option or Command.";
     const HotKeys::Key r{'r', controlAlt}, k{'k', controlAlt}, semicolon{';', controlAlt};
+    const HotKeys::Key shiftSuper{';', HotKeys::shift | HotKeys::super};
     hotKeys.taken = {k};
     model.start();
     scheduler.runUntilIdle();
@@ -66,6 +68,10 @@ TEST_F(ModelStartupTest, ThePreferenceObserverKeepsTheShortcutInLine) {
         {"switched off", [&] { preferences.setValue("hotkeyEnabled", false); }, {}, std::nullopt, std::nullopt},
         {"switched on", [&] { preferences.setValue("hotkeyEnabled", true); }, {k}, std::nullopt, taken},
         {"a free shortcut", [&] { preferences.setValue("hotkeyKeyCode", 41); }, {semicolon}, semicolon, std::nullopt},
+        {"no modifier", [&] { preferences.setValue("hotkeyModifiers", 0); }, {}, std::nullopt, bare},
+        {"Shift alone", [&] { preferences.setValue("hotkeyModifiers", 0x200); }, {}, std::nullopt, bare},
+        {"Shift with Command", [&] { preferences.setValue("hotkeyModifiers", 0x300); }, {shiftSuper}, shiftSuper,
+         std::nullopt},
         {"no key has that code", [&] { preferences.setValue("hotkeyKeyCode", 5000000000LL); }, {}, std::nullopt, taken},
     };
     for (const Step& step : steps) {

@@ -3,6 +3,7 @@
 #include "support/MemoryPreferences.h"
 #include "support/VirtualScheduler.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,69 @@ TEST_F(PrefsTest, AStoredValueOfTheWrongTypeReadsAsThatKeysDefaultAlone) {
     for (double notWhole : {2.5, 1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
         prefs.setValue("hotkeyKeyCode", notWhole);
         EXPECT_EQ(prefs.intValue("hotkeyKeyCode"), 15) << notWhole;
+    }
+}
+
+// Qt spells values of its own types as "@Type(...)" in the file and decodes them on reading.
+TEST_F(PrefsTest, AValueTheFileSpellsInQtsEncodingReadsAsTheKeysDefault) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tellhaven.ini");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"ini([General]
+namePrompt=@Variant(\0\0\0\x2\0\0\0\0)
+hotkeyKeyCode=@Variant(\0\0\0\x6@D\0\0\0\0\0\0)
+welcomeSeen=@Variant(\0\0\0\x1\x1)
+recordingsFinished=@Variant(\0\0\0\x4\0\0\0\0\0\0\0\a)
+neverPromptApps=@Variant(\0\0\0\t\0\0\0\x1\0\0\0\n\0\0\0\x16\0u\0s\0.\0z\0o\0o\0m\0.\0x\0o\0s)
+appearance=@ByteArray(dark)
+silenceSeconds=@Rect(1 2 3 4)
+nudgeLengthMinutes=long
+keepOnTop=never
+hotkeyModifiers=4096
+transcriptFolder=@@home
+)ini");
+    }
+    QSettingsPreferences prefs(scheduler.main(), path);
+    Prefs::registerDefaults(prefs);
+
+    // Decoded into a number, a Boolean or a list, each of which a typed read would take.
+    EXPECT_TRUE(prefs.boolValue("namePrompt"));
+    EXPECT_EQ(prefs.intValue("hotkeyKeyCode"), 15);
+    EXPECT_FALSE(prefs.boolValue("welcomeSeen"));
+    EXPECT_EQ(prefs.intValue("recordingsFinished"), 0);
+    EXPECT_EQ(prefs.stringListValue("neverPromptApps"), QStringList());
+    EXPECT_EQ(prefs.stringValue("appearance"), "auto");
+    // The untyped read gives the default too, or none without one.
+    EXPECT_EQ(prefs.value("silenceSeconds"), QVariant(15.0));
+    EXPECT_EQ(prefs.value("nudgeLengthMinutes"), QVariant(30.0));
+    EXPECT_EQ(prefs.value("welcomeSeen"), std::nullopt);
+    // Plain text still counts.
+    EXPECT_EQ(prefs.stringValue("keepOnTop"), "never");
+    EXPECT_EQ(prefs.intValue("hotkeyModifiers"), 4096);
+    EXPECT_EQ(prefs.stringValue("transcriptFolder"), "@home");
+}
+
+TEST_F(PrefsTest, EveryIntegerReadsExactly) {
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* name;
+        QVariant stored;
+        qint64 read;
+    };
+    const Case cases[] = {
+        {"the largest", largest, largest},
+        {"the smallest", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min()},
+        {"one past what a double holds", (qint64(1) << 53) + 1, (qint64(1) << 53) + 1},
+        {"the largest unsigned 32-bit", std::numeric_limits<quint32>::max(), std::numeric_limits<quint32>::max()},
+        {"unsigned 64-bit within range", quint64(largest), largest},
+        {"unsigned 64-bit past the range", quint64(largest) + 1, 0},
+        {"the largest as text", QString::number(largest), largest},
+    };
+    for (const Case& c : cases) {
+        prefs.setValue("recordingsFinished", c.stored);
+        EXPECT_EQ(prefs.intValue("recordingsFinished"), c.read) << c.name;
     }
 }
 

@@ -269,4 +269,24 @@ TEST(VoiceMemosLabelsStamp, ARowHoldsAStampAsOneOfItsTrimmedParts) {
             << c.row.toStdString() << " / " << c.stamp.toStdString();
 }
 
+// A Prepend character (an Arabic number sign, say) joins the character after it into one, which
+// must never hide a comma: every comma ends a part.
+TEST(VoiceMemosLabelsStamp, ACommaEndsAPartWhateverCharacterPrecedesIt) {
+    const char32_t prependSigns[] = {0x0600, 0x0605, 0x06DD, 0x070F, 0x0890, 0x08E2, 0x110BD, 0x110CD};
+    for (char32_t sign : prependSigns) {
+        const QString x = QString::fromUcs4(&sign, 1);
+        SCOPED_TRACE(QString::number(sign, 16).toStdString());
+        EXPECT_EQ(VoiceMemosLabels::stamp("Memo" + x + ", Today, 0:05", "Memo" + x), QString("Today"));
+        EXPECT_TRUE(VoiceMemosLabels::begins("Memo" + x + ", Today", "Memo" + x));
+        EXPECT_EQ(VoiceMemosLabels::stamp("Memo, Today" + x + ", 0:05", "Memo"), "Today" + x);
+        EXPECT_EQ(VoiceMemosLabels::stamp("Memo" + x + ",, Today", "Memo" + x), QString("Today"));
+        // A title that holds such a comma itself.
+        EXPECT_EQ(VoiceMemosLabels::stamp("A" + x + ",B, Today", "A" + x + ",B"), QString("Today"));
+        EXPECT_TRUE(VoiceMemosLabels::holds("Memo" + x + ", Today, 0:05", "Today"));
+        EXPECT_TRUE(VoiceMemosLabels::holds("Memo" + x + ", Today, 0:05", "Memo" + x));
+        EXPECT_TRUE(VoiceMemosLabels::holds("Memo, Today" + x + ", 0:05", "0:05"));
+        EXPECT_FALSE(VoiceMemosLabels::holds("Memo" + x + ", Today", "Memo" + x + ", Today"));
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace tellhaven;
@@ -42,6 +43,26 @@ std::vector<std::vector<quint32>> chain(quint32 length, int referencesToNext) {
     std::vector<std::vector<quint32>> children(length);
     for (quint32 i = 0; i + 1 < length; ++i) children[i].assign(referencesToNext, i + 1);
     return children;
+}
+
+// The property list of `body` in binary form, with each "~" of `text`, one of its strings, turned
+// into a NUL code unit, which no writer would store. Beyond ASCII the string is stored as UTF-16.
+QByteArray binaryWithNul(const QByteArray& body, const QString& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QByteArray stored, withNul;
+    for (QChar c : text) {
+        const char16_t unit = c == u'~' ? 0 : c.unicode();
+        if (!ascii) {
+            stored.append(char(c.unicode() >> 8));
+            withNul.append(char(unit >> 8));
+        }
+        stored.append(char(c.unicode() & 0xff));
+        withNul.append(char(unit & 0xff));
+    }
+    QByteArray binary = encodePlist(plistXml(body), PlistFormat::binary);
+    const qsizetype at = binary.indexOf(stored);
+    if (at < 0) qFatal("the binary form does not hold %s", qPrintable(text));
+    return binary.replace(at, stored.size(), withNul);
 }
 
 QByteArray nestedXmlArrays(int depth) {
@@ -153,6 +174,35 @@ TEST_F(PlistBundlesTest, RefusesFilesThatWouldExhaustTheParser) {
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.bytes).has_value(), c.readable) << c.name;
     EXPECT_EQ(read(binaryArrays({{1, 1}, {}})), QVariant(QVariantList{QVariantList(), QVariantList()}));
+}
+
+// libplist aborts the whole process when it hands out a dictionary key that holds a NUL.
+TEST_F(PlistBundlesTest, RefusesDictionaryKeysHoldingANul) {
+    const QByteArray twoDictionaries =
+        "<array><dict><key>Do~ne</key><true/></dict><dict><key>Do~ne</key><false/></dict></array>";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"ASCII key with a NUL inside", binaryWithNul("<dict><key>Do~ne</key><true/></dict>", "Do~ne"), false},
+        {"ASCII key starting with a NUL", binaryWithNul("<dict><key>~Done</key><true/></dict>", "~Done"), false},
+        {"key longer than its marker can count",
+         binaryWithNul("<dict><key>AX_DONE~BUTTON_TITLE</key><true/></dict>", "AX_DONE~BUTTON_TITLE"), false},
+        {"UTF-16 key with a NUL inside", binaryWithNul("<dict><key>Término~</key><true/></dict>", "Término~"), false},
+        {"key of a nested dictionary",
+         binaryWithNul("<dict><key>de</key><dict><key>Do~ne</key><true/></dict></dict>", "Do~ne"), false},
+        {"key shared by two dictionaries", binaryWithNul(twoDictionaries, "Do~ne"), false},
+        {"NUL in a value", binaryWithNul("<dict><key>Done</key><string>Fer~tig</string></dict>", "Fer~tig"), true},
+        {"NUL in a string of an array", binaryWithNul("<array><string>Fer~tig</string></array>", "Fer~tig"), true},
+        // libplist refuses a NUL reference in XML itself, and ends a key at a raw NUL.
+        {"XML key with a NUL reference", plistXml("<dict><key>Do&#0;ne</key><true/></dict>"), false},
+        {"XML key with a raw NUL", plistXml(QByteArray("<dict><key>Do\0ne</key><true/></dict>", 36)), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read(c.bytes).has_value(), c.readable) << c.name;
+    EXPECT_EQ(read(encodePlist(plistXml("<dict><key>Do~ne</key><string>Fertig</string></dict>"), PlistFormat::binary)),
+              QVariant(QVariantMap{{"Do~ne", QString("Fertig")}}));
 }
 
 TEST_F(PlistBundlesTest, FindsResourcesAndInformationInTheBundleLayout) {

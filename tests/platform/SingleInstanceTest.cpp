@@ -5,10 +5,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,12 +27,17 @@ public:
     static void SetUpTestSuite() { ensureApplication(); }
 
 protected:
-    // Lets the running instance's event loop take requests until `count` have come, or 5 s pass.
-    bool reopensReach(int count) {
+    // Lets the event loop carry messages between both ends until `done`, or 5 s pass.
+    static bool deliverUntil(const std::function<bool()>& done) {
         QDeadlineTimer deadline(5000);
-        while (reopens < count && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return reopens == count;
+        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return done();
+    }
+    bool reopensReach(int count) {
+        return deliverUntil([&] { return reopens >= count; }) && reopens == count;
+    }
+    QString socketPath() const {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name);
     }
 
     const QString name = "tellhaven-test-" + QUuid::createUuid().toString(QUuid::Id128);
@@ -49,7 +57,7 @@ TEST_F(SingleInstanceTest, EveryLaterLaunchReachesTheRunningOne) {
 }
 
 TEST_F(SingleInstanceTest, ASocketFileLeftByACrashIsReplaced) {
-    QFile leftOver(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name));
+    QFile leftOver(socketPath());
     ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
     leftOver.close();
 
@@ -73,6 +81,40 @@ TEST_F(SingleInstanceTest, AnInstanceThatDiedHoldsNothing) {
 
     SingleInstance next(name);
     EXPECT_TRUE(next.claim([] {}));
+}
+
+// Whatever reaches the socket, the running instance holds no more than one short message of it.
+TEST_F(SingleInstanceTest, AMessagePastFourKilobytesDropsTheConnection) {
+    SingleInstance running(name);
+    ASSERT_TRUE(running.claim([this] { ++reopens; }));
+    struct Case {
+        const char* name;
+        QByteArray sent;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"a long line within the limit, then a request", QByteArray(4095, 'x') + "\nreopen\n", false},
+        {"a line past the limit, then a request", QByteArray(4096, 'x') + "\nreopen\n", true},
+        {"endless text without a line break", QByteArray(4 << 20, 'x'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopens = 0;
+        QLocalSocket peer;
+        peer.connectToServer(socketPath());
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        peer.write(c.sent);
+        if (c.dropped) {
+            EXPECT_TRUE(deliverUntil([&] { return peer.state() == QLocalSocket::UnconnectedState; }));
+            EXPECT_EQ(reopens, 0);
+        } else {
+            EXPECT_TRUE(reopensReach(1));
+            EXPECT_EQ(peer.state(), QLocalSocket::ConnectedState);
+        }
+    }
+    reopens = 0;
+    EXPECT_TRUE(SingleInstance(name).askRunningToReopen());
+    EXPECT_TRUE(reopensReach(1)) << "later launches are no longer heard";
 }
 
 TEST_F(SingleInstanceTest, NobodyToReachIsReported) {

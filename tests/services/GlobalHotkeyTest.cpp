@@ -84,17 +84,28 @@ TEST_F(GlobalHotkeyTest, TheFourModifiersMapToTheDesktopsAndOtherBitsAreIgnored)
         std::uint32_t desktop;
     };
     const Case cases[] = {
-        {0, 0},
         {0x1000, HotKeys::control},
         {0x800, HotKeys::alt},
-        {0x200, HotKeys::shift},
         {0x100, HotKeys::super},
+        {0x1200, HotKeys::control | HotKeys::shift},
         {0x1B00 | 0x400 | 0x80 | 0x1, HotKeys::control | HotKeys::alt | HotKeys::shift | HotKeys::super},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.carbon);
         ASSERT_TRUE(hotkey.registerKey(122, c.carbon));
         EXPECT_EQ(hotKeys.grabbed, (HotKeys::Key{0xffbe, c.desktop}));  // F1
+    }
+}
+
+// A bare key grabbed from the whole desktop could no longer be typed anywhere.
+TEST_F(GlobalHotkeyTest, AShortcutWithoutControlOptionOrCommandIsNeverGrabbed) {
+    ASSERT_TRUE(hotkey.registerKey(15, controlOption));
+    for (std::uint32_t carbon : {0x0u, 0x200u, 0x400u | 0x80u | 0x1u, 0x200u | 0x10000u}) {
+        SCOPED_TRACE(carbon);
+        hotKeys.registrations.clear();
+        EXPECT_FALSE(hotkey.registerKey(15, carbon));
+        EXPECT_TRUE(hotKeys.registrations.empty());
+        EXPECT_EQ(hotKeys.grabbed, std::nullopt) << "the shortcut before stays grabbed";
     }
 }
 

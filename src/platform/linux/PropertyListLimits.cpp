@@ -26,13 +26,15 @@ std::optional<quint64> readNumber(const QByteArray& data, quint64 at, quint64 si
     return value;
 }
 
-// The object graph of a binary property list, as far as nesting is concerned.
+// The object graph of a binary property list, as far as nesting and dictionary keys are concerned.
 class BinaryGraph {
 public:
-    // Where an object's references lie; a count of 0 for objects that hold no others.
+    // Where an object's references lie; a count of 0 for objects that hold no others. A
+    // dictionary's first `keys` references are its keys.
     struct Refs {
         quint64 start = 0;
         quint64 count = 0;
+        quint64 keys = 0;
     };
 
     explicit BinaryGraph(const QByteArray& data) : data_(data) {
@@ -52,24 +54,28 @@ public:
     quint64 top() const { return top_; }
 
     std::optional<Refs> refsOf(quint64 object) const {
-        const auto offset = readNumber(data_, table_ + object * offsetSize_, offsetSize_);
-        if (!offset) return {};
-        const auto marker = readNumber(data_, *offset, 1);
+        const auto marker = markerOf(object);
         if (!marker) return {};
-        const quint64 type = *marker >> 4;
+        const quint64 type = marker->type;
         if (type != 0xA && type != 0xC && type != 0xD) return Refs{};  // array, set, dictionary
-        Refs refs{*offset + 1, *marker & 0xF};
-        if (refs.count == 0xF) {  // the count follows as an integer object
-            const auto intMarker = readNumber(data_, refs.start, 1);
-            if (!intMarker || *intMarker >> 4 != 0x1) return {};
-            const quint64 size = quint64(1) << std::min<quint64>(*intMarker & 0xF, 4);
-            const auto count = readNumber(data_, refs.start + 1, size);
-            if (!count) return {};
-            refs = {refs.start + 1 + size, *count};
-        }
-        if (refs.count > quint64(data_.size())) return {};
-        if (type == 0xD) refs.count *= 2;  // keys, then values
-        return refs;
+        const auto contents = countedContents(*marker);
+        if (!contents || contents->count > quint64(data_.size())) return {};
+        if (type == 0xD) return Refs{contents->start, contents->count * 2, contents->count};  // keys, then values
+        return contents;
+    }
+
+    // libplist aborts on a dictionary key that holds a NUL, and refuses one that is no string.
+    bool isKeyWithoutNul(quint64 object) const {
+        const auto marker = markerOf(object);
+        if (!marker || (marker->type != 0x5 && marker->type != 0x6)) return false;  // ASCII, UTF-16
+        const auto text = countedContents(*marker);
+        if (!text) return false;
+        const quint64 unitSize = marker->type == 0x5 ? 1 : 2;
+        const auto length = quint64(data_.size());
+        if (text->start > length || text->count > (length - text->start) / unitSize) return false;
+        for (quint64 i = 0; i < text->count; ++i)
+            if (readNumber(data_, text->start + i * unitSize, unitSize) == 0) return false;
+        return true;
     }
 
     std::optional<quint64> ref(const Refs& refs, quint64 index) const {
@@ -79,14 +85,44 @@ public:
     }
 
 private:
+    // The byte that starts an object: its type in the high half; for strings and containers, its
+    // count in the low half, or 0xF when the count follows.
+    struct Marker {
+        quint64 type = 0;
+        quint64 low = 0;
+        quint64 offset = 0;
+    };
+
+    std::optional<Marker> markerOf(quint64 object) const {
+        const auto offset = readNumber(data_, table_ + object * offsetSize_, offsetSize_);
+        if (!offset) return {};
+        const auto marker = readNumber(data_, *offset, 1);
+        if (!marker) return {};
+        return Marker{*marker >> 4, *marker & 0xF, *offset};
+    }
+
+    // Where the items of a string or container start, and how many there are.
+    std::optional<Refs> countedContents(const Marker& marker) const {
+        Refs contents{marker.offset + 1, marker.low};
+        if (contents.count != 0xF) return contents;
+        // The count follows as an integer object.
+        const auto intMarker = readNumber(data_, contents.start, 1);
+        if (!intMarker || *intMarker >> 4 != 0x1) return {};
+        const quint64 size = quint64(1) << std::min<quint64>(*intMarker & 0xF, 4);
+        const auto count = readNumber(data_, contents.start + 1, size);
+        if (!count) return {};
+        return Refs{contents.start + 1 + size, *count};
+    }
+
     const QByteArray& data_;
     quint64 offsetSize_ = 0, refSize_ = 0, count_ = 0, top_ = 0, table_ = 0;
     bool valid_ = false;
 };
 
-// True when the tree libplist would build from the top object stays within both limits. An
-// object referenced twice is built twice, so a few hundred bytes can describe a tree that fills
-// memory. Each object is measured once, so this is linear in the file.
+// True when the tree libplist would build from the top object stays within both limits and every
+// dictionary key in it is one libplist can hand out. An object referenced twice is built twice,
+// so a few hundred bytes can describe a tree that fills memory. Each object is measured once and
+// each key checked once, so this is linear in the file.
 bool binaryFitsLimits(const QByteArray& data) {
     const BinaryGraph graph(data);
     if (!graph.valid()) return false;
@@ -96,6 +132,7 @@ bool binaryFitsLimits(const QByteArray& data) {
         quint64 nodes = 0;
     };
     std::vector<Measure> measures(graph.count());
+    std::vector<bool> checkedKeys(graph.count());
     struct Frame {
         quint64 object;
         BinaryGraph::Refs refs;
@@ -127,8 +164,13 @@ bool binaryFitsLimits(const QByteArray& data) {
             if (!path.empty() && !add(measured)) return false;
             continue;
         }
+        const bool isKey = frame.next < frame.refs.keys;
         const auto child = graph.ref(frame.refs, frame.next++);
         if (!child || measures[*child].onPath) return false;  // a cycle
+        if (isKey && !checkedKeys[*child]) {
+            if (!graph.isKeyWithoutNul(*child)) return false;
+            checkedKeys[*child] = true;
+        }
         if (measures[*child].depth > 0) {
             if (!add(measures[*child])) return false;
         } else if (!enter(*child)) {

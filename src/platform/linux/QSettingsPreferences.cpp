@@ -4,6 +4,34 @@
 
 namespace tellhaven {
 
+namespace {
+
+// What text in the file reads as: a string, a list of them for text with commas, or nothing for
+// Qt's spelling of an empty list. Anything else is a value Qt decoded from its "@Type(...)" form.
+bool isText(const QVariant& value) {
+    const int type = value.typeId();
+    return type == QMetaType::QString || type == QMetaType::QStringList || !value.isValid();
+}
+
+// QSettings hands a value back as it was given until the file is read again, so Booleans and
+// numbers are given as the text a restart reads: a value reads the same before and after it.
+QVariant asText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toString();
+    default:
+        return value;
+    }
+}
+
+}  // namespace
+
 QSettingsPreferences::QSettingsPreferences(Executor& main, const QString& file)
     : Preferences(main), settings_(file, QSettings::IniFormat) {}
 
@@ -13,11 +41,13 @@ QString QSettingsPreferences::defaultFile() {
 
 std::optional<QVariant> QSettingsPreferences::stored(const QString& key) const {
     if (!settings_.contains(key)) return std::nullopt;
-    return settings_.value(key);
+    QVariant value = settings_.value(key);
+    if (!isText(value)) return std::nullopt;
+    return value;
 }
 
 void QSettingsPreferences::store(const QString& key, const QVariant& value) {
-    settings_.setValue(key, value);
+    settings_.setValue(key, asText(value));
     // Written at once, so that a crash right after a change keeps it.
     settings_.sync();
 }

@@ -12,6 +12,8 @@ namespace {
 
 constexpr auto reopenRequest = "reopen\n";
 constexpr int answerWaitMs = 2000;
+// Anything may connect to the socket; a line longer than this is no launch of ours.
+constexpr qint64 maxMessageBytes = 4096;
 
 }  // namespace
 
@@ -42,10 +44,13 @@ void SingleInstance::listen() {
 
 void SingleInstance::accept() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        socket->setReadBufferSize(maxMessageBytes);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine())
                 if (socket->readLine() == reopenRequest) onReopen_();
+            // A full buffer without a line break holds the start of a message that is too long.
+            if (socket->bytesAvailable() >= maxMessageBytes) socket->abort();
         });
     }
 }
