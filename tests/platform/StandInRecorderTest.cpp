@@ -125,8 +125,10 @@ struct RenameCase {
 
 class StandInRename : public StandInFixture, public ::testing::WithParamInterface<RenameCase> {};
 
+// In front, so that no key is lost.
 TEST_P(StandInRename, ReturnCommitsTheFieldToTheShownRecording) {
     launch();
+    recorder.setFrontmost(true);
     recorder.addRecording("Other", "13 Mar 2026 at 18:00", "1:00");
     recorder.select(recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05"));
     GetParam().keys(*this);
@@ -178,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StandInRecorderTest, RenamingWhileRecordingRetitlesTheWindowAndTheRowItBecomes) {
     launch();
+    recorder.setFrontmost(true);
     recorder.record();
     retitle("Standup");
     EXPECT_EQ(text(windows().front(), "AXTitle"), "Standup");
@@ -188,6 +191,7 @@ TEST_F(StandInRecorderTest, RenamingWhileRecordingRetitlesTheWindowAndTheRowItBe
 TEST_F(StandInRecorderTest, TheTitleChangesOnlyOnceTheCommitDelayHasPassed) {
     recorder.setDelays({.renameCommit = seconds(1)});
     launch();
+    recorder.setFrontmost(true);
     recorder.select(recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05"));
     retitle("Later");
     scheduler.advanceBy(seconds(0.9));

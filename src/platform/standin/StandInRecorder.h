@@ -68,8 +68,9 @@ public:
         // Each read of the list's children makes new row elements; the earlier ones go stale.
         bool freshRowsEachRead = false;
         bool fieldIgnoresKeys = false;
-        // While in the background, the first character typed after the field is focused is lost.
-        bool dropFirstKeyInBackground = false;
+        // While in the background, the first character typed after the field is focused reaches
+        // it too, instead of being lost.
+        bool keepFirstKeyInBackground = false;
         // Delete is accepted but the recording stays.
         bool deleteKeepsRecording = false;
         // The toolbar shows no Delete button.

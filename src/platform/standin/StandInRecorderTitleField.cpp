@@ -61,7 +61,8 @@ void StandInRecorder::key(const KeyEvent& event) {
         return;
     }
     if (event.text.isEmpty()) return;
-    const bool dropped = firstKeyPending_ && faults_.dropFirstKeyInBackground && !frontmost_;
+    // In the background the recorder loses the first key after the field took the keyboard.
+    const bool dropped = firstKeyPending_ && !frontmost_ && !faults_.keepFirstKeyInBackground;
     firstKeyPending_ = false;
     if (dropped) return;
     editText_ = allSelected_ ? event.text : *editText_ + event.text;
