@@ -238,6 +238,29 @@ TEST_F(StandInRecorderTest, RowsAreSelectedByPressOrByTheListAndDeleteRemovesThe
     EXPECT_EQ(text(b, "AXDescription"), "B, 13 Mar 2026 at 08:00, 0:20");
 }
 
+// Elements read before a change answer for the state after it, and the running time moves on
+// with the clock alone.
+TEST_F(StandInRecorderTest, ReadsFollowEveryChangeAndTheRunningTime) {
+    launch();
+    const auto memo = recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05");
+    const auto row = rows().front();
+    EXPECT_EQ(text(row, "AXDescription"), "Memo, 14 Mar 2026 at 09:00, 0:05");
+    recorder.retitle(memo, "Weekly sync");
+    EXPECT_EQ(text(row, "AXDescription"), "Weekly sync, 14 Mar 2026 at 09:00, 0:05");
+    EXPECT_EQ(read(row, "AXSelected"), AXValue(false));
+    recorder.select(memo);
+    EXPECT_EQ(read(row, "AXSelected"), AXValue(true));
+    EXPECT_EQ(read(*list(), "AXSelectedChildren"), AXValue(AXList{row}));
+
+    recorder.record();
+    const auto elapsed = find([&](const AXElement& e) { return text(e, "AXRole") == "AXStaticText"; });
+    ASSERT_TRUE(elapsed);
+    scheduler.advanceBy(seconds(3));
+    EXPECT_EQ(text(*elapsed, "AXValue"), "0:03");
+    scheduler.advanceBy(seconds(62));
+    EXPECT_EQ(text(*elapsed, "AXValue"), "1:05");
+}
+
 TEST_F(StandInRecorderTest, TheTranscriptionButtonTogglesTheTranscriptOnceOneExists) {
     launch();
     const auto memo = recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05");

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -131,6 +132,8 @@ public:
     // Newest first.
     std::vector<Recording> recordings() const;
     std::vector<Row> rows() const;
+    // Moves on whenever a row is added, removed or described differently.
+    std::uint64_t rowsVersion() const;
     QStringList rowDescriptions() const;
     std::optional<std::uint64_t> shownSerial() const;
     // None while no title field is shown.
@@ -151,6 +154,7 @@ public:
 private:
     class Tree;
     struct TreeNode;
+    using Recordings = std::list<Recording>;  // newest first
     struct Ongoing {
         Recording recording;
         Instant startedAt{0};
@@ -165,6 +169,9 @@ private:
 
     // Runs `f` under the lock, then what it left for after the lock, then the observers.
     void change(const std::function<void()>& f);
+    // Under the lock: the tree of the current state, made again only after a change.
+    Tree& tree();
+    void build(Tree& tree) const;
     AXError onNode(const AXElement& element, const std::function<AXError(Tree&, const TreeNode&)>& act);
     void notify();
     // Under the lock: runs `job` now when `d` is zero, else later under the lock on the main executor.
@@ -185,8 +192,12 @@ private:
     void endEditing();
     void key(const KeyEvent& event);
     void commitTitle(std::uint64_t serial, QString title);
+    void insertNewest(Recording recording);
+    void rowsChanged();
+    void recordingsChanged();
     QString nextTitle() const;
     static QString durationText(Duration d);
+    QString elapsedText() const;
     QString rowDescription(const Recording& recording) const;
     std::optional<QString> fieldValue() const;
     bool recordButtonShown() const;
@@ -194,7 +205,6 @@ private:
     const Recording* find(std::uint64_t serial) const;
     void numberRow(std::uint64_t serial);
     void forgetRow(std::uint64_t serial);
-    Tree tree() const;
 
     Runtime& runtime_;
     const QString bundlePath_;
@@ -204,6 +214,14 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> afterUnlock_;
+    // Moves on with every change; the tree is made again when it has.
+    std::uint64_t generation_ = 0;
+    // Shared only because the tree's type is complete just where it is made.
+    std::shared_ptr<Tree> tree_;
+    std::uint64_t treeGeneration_ = 0;
+    // The Record button shows up with time alone, without a change.
+    bool treeShowsRecordButton_ = false;
+    std::uint64_t rowsVersion_ = 0;
     QString language_ = "en";
     Delays delays_;
     Faults faults_;
@@ -218,7 +236,8 @@ private:
     bool frontmost_ = false;
     bool fullScreen_ = false;
 
-    std::vector<Recording> recordings_;  // newest first
+    Recordings recordings_;
+    std::map<std::uint64_t, Recordings::iterator> bySerial_;
     std::uint64_t nextSerial_ = 1;
     // Row elements are numbered; a new number makes the old element stale.
     std::map<std::uint64_t, std::uint64_t> rowNumbers_;  // serial -> row element number
