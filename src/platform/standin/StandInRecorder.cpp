@@ -4,11 +4,24 @@
 
 namespace tellhaven {
 
-StandInRecorder::StandInRecorder(Runtime& runtime, QString bundlePath)
-    : runtime_(runtime), bundlePath_(std::move(bundlePath)), labels_(bundlePath_) {}
+StandInRecorder::StandInRecorder(Runtime& runtime, QString bundlePath, QString storageFolder)
+    : runtime_(runtime), bundlePath_(std::move(bundlePath)), labels_(bundlePath_),
+      storageFolder_(std::move(storageFolder)) {
+    load();
+}
 
-// Timers still pending hold only a weak reference and find it gone.
-StandInRecorder::~StandInRecorder() = default;
+// Timers still pending hold only a weak reference and find it gone. A recording still running is
+// kept as the newest, as long as it ran.
+StandInRecorder::~StandInRecorder() {
+    std::lock_guard lock(mutex_);
+    if (storageFolder_.isEmpty() || !(savePending_ || ongoing_)) return;
+    std::vector<Recording> recordings(recordings_.begin(), recordings_.end());
+    if (ongoing_) {
+        recordings.insert(recordings.begin(), ongoing_->recording);
+        recordings.front().duration = elapsedText();
+    }
+    save(recordings);
+}
 
 void StandInRecorder::change(const std::function<void()>& f) {
     std::vector<std::function<void()>> deferred;
@@ -103,7 +116,10 @@ void StandInRecorder::insertNewest(Recording recording) {
 
 void StandInRecorder::rowsChanged() { ++rowsVersion_; }
 
-void StandInRecorder::recordingsChanged() { rowsChanged(); }
+void StandInRecorder::recordingsChanged() {
+    rowsChanged();
+    scheduleSave();
+}
 
 void StandInRecorder::setTranscript(std::uint64_t serial, QString text) {
     change([&] {

@@ -84,7 +84,9 @@ public:
         std::map<QString, AXValue> attributeOverrides{};
     };
 
-    StandInRecorder(Runtime& runtime, QString bundlePath);
+    // Keeps its recordings in `storageFolder`, or only in memory when none is given.
+    StandInRecorder(Runtime& runtime, QString bundlePath, QString storageFolder = {});
+    // Writes what is not yet written.
     ~StandInRecorder();
     StandInRecorder(const StandInRecorder&) = delete;
     StandInRecorder& operator=(const StandInRecorder&) = delete;
@@ -206,9 +208,16 @@ private:
     void numberRow(std::uint64_t serial);
     void forgetRow(std::uint64_t serial);
 
+    // Storage; load() runs before any other thread knows the recorder.
+    QString storagePath() const;
+    void load();
+    void scheduleSave();
+    void save(const std::vector<Recording>& recordings) const;
+
     Runtime& runtime_;
     const QString bundlePath_;
     const StandInLabels labels_;
+    const QString storageFolder_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
 
@@ -222,6 +231,7 @@ private:
     // The Record button shows up with time alone, without a change.
     bool treeShowsRecordButton_ = false;
     std::uint64_t rowsVersion_ = 0;
+    bool savePending_ = false;
     QString language_ = "en";
     Delays delays_;
     Faults faults_;
