@@ -76,11 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AttemptTest,
     ::testing::Values(
         AttemptCase{"frontmost", true, {}, false, {"Renamed"}, {}, Result::ok()},
-        AttemptCase{"behindDroppingTheSpace", false, {.dropFirstKeyInBackground = true}, false, {" Renamed"}, {},
-                    Result::ok()},
-        AttemptCase{"behindKeepingTheSpace", false, {}, false, {" Renamed", "Renamed"}, {attemptLine(1, 8)},
-                    Result::ok()},
-        AttemptCase{"frontmostThenBehindDroppingTheFirstLetter", true, {.dropFirstKeyInBackground = true}, true,
+        AttemptCase{"behindDroppingTheSpace", false, {}, false, {" Renamed"}, {}, Result::ok()},
+        AttemptCase{"behindKeepingTheSpace", false, {.keepFirstKeyInBackground = true}, false, {" Renamed", "Renamed"},
+                    {attemptLine(1, 8)}, Result::ok()},
+        AttemptCase{"frontmostThenBehindDroppingTheFirstLetter", true, {}, true,
                     {"Renamed", " Renamed"}, {attemptLine(1, 6)}, Result::ok()},
         // Neither with nor without a space: each attempt types as the one before.
         AttemptCase{"fieldKeepsAnotherTitle", false, {.returnKeepsTitle = true}, false,
@@ -185,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenameTest, TypesEachUserPerceivedCharacterWholeAndCountsThem) {
     showRecordings({"Memo"});
+    recorder.setFaults({.keepFirstKeyInBackground = true});
     const QString name = QString::fromUtf8("Cafe\u0301 \U0001F44D\U0001F3FD");
     EXPECT_EQ(rename(name), Result::ok());
     const QStringList characters{"C", "a", "f", QString::fromUtf8("e\u0301"), " ", QString::fromUtf8("\U0001F44D\U0001F3FD")};

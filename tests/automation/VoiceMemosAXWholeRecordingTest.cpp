@@ -16,7 +16,6 @@ class WholeRecordingTest : public EngineFixture {};
 TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
     recorder.setDelays({.launch = seconds(0.8), .windowOpen = seconds(0.3), .record = seconds(0.3),
                         .done = seconds(0.3), .renameCommit = seconds(0.1)});
-    recorder.setFaults({.dropFirstKeyInBackground = true});
     recorder.addRecording("Earlier", "13 Mar 2026 at 17:00", "2:00");
 
     EXPECT_EQ(run(engine.startRecording()), Result::ok());
