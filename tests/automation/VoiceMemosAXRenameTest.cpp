@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnprovenFieldTest,
     ::testing::Values(UnprovenCase{"fieldCannotBeRead", {.attributeOverrides = {{"AXValue", 1.0}}}, {}, {"Memo"}},
                       // The field keeps showing the old title while the row took the name.
-                      UnprovenCase{"fieldDisagreesWithItsRow", {.fieldShowsTitle = "Memo"}, {" Renamed"}, {" Renamed"}}),
+                      UnprovenCase{"fieldDisagreesWithItsRow", {.fieldShowsTitle = "Memo"}, {" Renamed"}, {"Renamed"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Relaunched by the search, the recorder is a new process: the keys go to that one.
