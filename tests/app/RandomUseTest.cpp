@@ -269,14 +269,7 @@ private:
                  say("user: record");
                  recorder.record();
              }},
-            {idle ? 8 : 0, [this] {
-                 const std::uint32_t n = 1 + below(3);
-                 say("user: makes " + QString::number(n) + " short recordings at once");
-                 for (std::uint32_t i = 0; i < n; ++i) {
-                     recorder.record();
-                     recorder.done();
-                 }
-             }},
+            {idle ? 8 : 0, [this] { shortRecordings(1 + below(3)); }},
             {ongoing ? 15 : 0, [this] {
                  say("user: done");
                  recorder.done();
@@ -320,6 +313,17 @@ private:
                  say("user: open Voice Memos");
                  recorder.open(false);
              }},
+        });
+    }
+
+    // Recordings of a fraction of a second, one after the other: the monitor may see none of them.
+    void shortRecordings(std::uint32_t n) {
+        say("user: records for a moment");
+        recorder.record();
+        after(between(0.2, 0.6), [this, n] {
+            say("user: done");
+            recorder.done();
+            if (n > 1) after(between(0.1, 0.4), [this, n] { shortRecordings(n - 1); });
         });
     }
 
