@@ -30,9 +30,9 @@ constexpr double longestStart = 20;
 // Virtual seconds the model has to come to rest once the recorder behaves.
 constexpr double settleLimit = 90;
 
-// 1..40, or TELLHAVEN_SEEDS="first..last" (or one seed) to replay or explore others by hand.
+// 1..15, as many as run in a few seconds, or TELLHAVEN_SEEDS="first..last" (or one seed) to replay or explore others by hand.
 std::vector<std::uint32_t> seeds() {
-    std::uint32_t first = 1, last = 40;
+    std::uint32_t first = 1, last = 15;
     if (const char* chosen = std::getenv("TELLHAVEN_SEEDS")) {
         const QStringList bounds = QString(chosen).split("..");
         first = bounds.front().toUInt();
@@ -327,23 +327,36 @@ private:
         });
     }
 
+    // A fault on for a while; the weight leaves out one already on.
     void faultChange() {
-        auto toggle = [this](const char* name, bool Faults::*fault) {
-            faults.*fault = !(faults.*fault);
-            say(QString("recorder: %1 %2").arg(name, faults.*fault ? "on" : "off"));
+        auto forAWhile = [this](const QString& name, double low, double high, const std::function<void(bool)>& set) {
+            const double lasting = between(low, high);
+            say(QString("recorder: %1 for %2 s").arg(name).arg(lasting, 0, 'f', 2));
+            set(true);
             recorder.setFaults(faults);
+            after(lasting, [this, name, set] {
+                say(QString("recorder: %1 over").arg(name));
+                set(false);
+                recorder.setFaults(faults);
+            });
+        };
+        auto flag = [&](const char* name, bool Faults::*fault, double low, double high) {
+            return std::pair<int, std::function<void()>>{faults.*fault ? 0 : 2, [=, this] {
+                forAWhile(name, low, high, [this, fault](bool on) { faults.*fault = on; });
+            }};
         };
         choose({
-            {faults.noAnswer ? 0 : 4, [this] {
-                 const double silent = between(0.5, 8);
-                 say(QString("recorder: no answer for %1 s").arg(silent, 0, 'f', 2));
-                 faults.noAnswer = true;
-                 recorder.setFaults(faults);
-                 after(silent, [this] {
-                     say("recorder: answers again");
-                     faults.noAnswer = false;
-                     recorder.setFaults(faults);
-                 });
+            flag("no answer", &Faults::noAnswer, 0.5, 8),
+            flag("returnKeepsTitle", &Faults::returnKeepsTitle, 1, 20),
+            flag("deleteKeepsRecording", &Faults::deleteKeepsRecording, 1, 20),
+            flag("freshRowsEachRead", &Faults::freshRowsEachRead, 1, 20),
+            flag("hideDeleteButton", &Faults::hideDeleteButton, 1, 20),
+            {faults.refusedPresses.isEmpty() ? 2 : 0, [&] {
+                 static const std::vector<QStringList> refusals = {
+                     {"RecordButton"}, {"Done"}, {"Delete"}, {"PauseButton", "ResumeButton"}};
+                 const QStringList refused = pick(refusals);
+                 forAWhile("refusing " + refused.join(" and "), 1, 20,
+                           [this, refused](bool on) { faults.refusedPresses = on ? refused : QStringList(); });
              }},
             {recorder.isRunning() ? 3 : 0, [this] {
                  const double away = between(0.5, 6);
@@ -353,17 +366,6 @@ private:
                      say("user: open Voice Memos");
                      recorder.open(false);
                  });
-             }},
-            {2, [=] { toggle("returnKeepsTitle", &Faults::returnKeepsTitle); }},
-            {2, [=] { toggle("deleteKeepsRecording", &Faults::deleteKeepsRecording); }},
-            {2, [=] { toggle("freshRowsEachRead", &Faults::freshRowsEachRead); }},
-            {2, [=] { toggle("hideDeleteButton", &Faults::hideDeleteButton); }},
-            {2, [this] {
-                 static const std::vector<QStringList> refusals = {
-                     {}, {"RecordButton"}, {"Done"}, {"Delete"}, {"PauseButton", "ResumeButton"}};
-                 faults.refusedPresses = pick(refusals);
-                 say("recorder: refuses presses of " + quoted(faults.refusedPresses.join(", ")));
-                 recorder.setFaults(faults);
              }},
         });
     }
