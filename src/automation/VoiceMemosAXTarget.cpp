@@ -32,7 +32,9 @@ Instant VoiceMemosAX::checksEnd(int checks) const {
 }
 
 // Only the newest row is read: an older recording with the same title gives no stamp. A twin with
-// the same title and stamp could later pass for it, so then there is no stamp either.
+// the same title and stamp could later pass for it, so then there is no stamp either; nor when every
+// row read holds it, since a count cut off there stays the same when a newer recording of that minute
+// pushes one out of view, and would then single out the newer one.
 Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stampOnActor(QString title) {
     const Instant end = checksEnd(stampChecks);
     for (int check = 1; check <= stampChecks && p_.runtime.now() < end; ++check) {
@@ -43,7 +45,8 @@ Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stampOnActor(QString titl
                 const auto sharedBy = std::count_if(rows.begin(), rows.end(), holds);
                 const auto twins = std::count_if(rows.begin(), rows.end(),
                                                  [&](const Row& row) { return holds(row) && isTitled(row, title); });
-                if (twins > 1) co_return std::nullopt;
+                const bool cutOff = rows.size() == std::size_t(rowsTaken) && holds(rows.back());
+                if (twins > 1 || cutOff) co_return std::nullopt;
                 co_return Stamp{*text, static_cast<int>(sharedBy)};
             }
         }

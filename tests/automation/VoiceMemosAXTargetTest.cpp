@@ -36,6 +36,16 @@ void sameMinute(EngineFixture& f) {
     f.recorder.select(f.recorder.addRecording(titles[second], EngineFixture::dateText(7), "0:04"));
 }
 
+// "New Recording" made in the minute of the older rows below it, the last of them `older` rows
+// of another minute: eight rows in all, as many as are read.
+template <int older>
+void fullMinute(EngineFixture& f) {
+    f.launch();
+    for (int i = 0; i < older; ++i) f.recorder.addRecording(QString("Older %1").arg(i), EngineFixture::dateText(0), "0:30");
+    for (int i = older; i < 7; ++i) f.recorder.addRecording(QString("Memo %1").arg(i), EngineFixture::dateText(7), "0:08");
+    f.recorder.select(f.recorder.addRecording("New Recording", EngineFixture::dateText(7), "0:04"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StampTest,
     ::testing::Values(
@@ -54,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   EngineFixture::stampAt(7, 2), 0},
         // A twin with the same title and stamp could later pass for it.
         StampCase{"sharedWithATwin", sameMinute<0, 0>, "Weekly sync", std::nullopt, 0},
+        StampCase{"sharedByAllButTheLastRowRead", fullMinute<1>, "New Recording", EngineFixture::stampAt(7, 7), 0},
+        // More rows of the minute may lie below: the count may be cut off.
+        StampCase{"sharedByEveryRowRead", fullMinute<0>, "New Recording", std::nullopt, 0},
         StampCase{"rowShownAfterASecond",
                   [](EngineFixture& f) {
                       f.launch();
