@@ -53,10 +53,13 @@ public:
     };
 
     // A recording's date and time text as its row shows it. Recordings made in the same minute
-    // share one; `sharedBy` counts the rows that held it when it was read, this one included.
+    // share one; `sharedBy` counts the rows that held it when it was read, this one included, and
+    // `detail` is the rest of its row after the title (date, duration, ...), which tells most of
+    // them apart and stays when the user retitles it.
     struct Stamp {
         QString text;
         int sharedBy = 1;
+        QString detail;
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
 
@@ -167,15 +170,22 @@ private:
     static bool isTitled(const Row& row, const QString& title);
     static QString titleOf(const Row& row);
     static std::optional<QString> stampOf(const Row& row, const QString& title);
-    // Which of the scan's rows is the target, whatever its title now; none when no row, or more
-    // than one, can be it.
-    static std::optional<std::size_t> rowOf(const Scan& scan, const Target& target);
-    static std::optional<Presence> presenceIn(const std::optional<Scan>& scan, const Target& target);
+    // The rest of the row after its title, without a transcript's label; empty when unknown.
+    QString detailOf(const Row& row, const QString& title) const;
+    // Which of the scan's rows is the target, whatever its title now. `ambiguous`: more than one
+    // row could be it, which is not the same as none.
+    struct RowMatch {
+        std::optional<std::size_t> row;
+        bool ambiguous = false;
+    };
+    RowMatch matchRow(const Scan& scan, const Target& target) const;
+    std::optional<std::size_t> rowOf(const Scan& scan, const Target& target) const { return matchRow(scan, target).row; }
+    std::optional<Presence> presenceIn(const std::optional<Scan>& scan, const Target& target) const;
     // The target's row shows its expected title and is the one row selected, so the title field
     // belongs to it; nothing is being recorded, which would own the field instead.
-    static bool selectsTarget(const Scan& scan, const Target& target);
+    bool selectsTarget(const Scan& scan, const Target& target) const;
     // The same, and the title field shows the expected title.
-    static bool showsTarget(const Scan& scan, const Target& target);
+    bool showsTarget(const Scan& scan, const Target& target) const;
     // The rows other than the target's are as they were, ignoring transcripts that became available.
     bool othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after, std::size_t afterRow) const;
     QString rowKey(const Row& row) const;

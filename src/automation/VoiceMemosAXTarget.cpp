@@ -32,22 +32,26 @@ Instant VoiceMemosAX::checksEnd(int checks) const {
 }
 
 // Only the newest row is read: an older recording with the same title gives no stamp. A twin with
-// the same title and stamp could later pass for it, so then there is no stamp either; nor when every
-// row read holds it, since a count cut off there stays the same when a newer recording of that minute
-// pushes one out of view, and would then single out the newer one.
+// the same title, stamp and detail could later pass for it, so then there is no stamp either; nor
+// when every row read shares them, since a count cut off there stays the same when a newer
+// recording pushes one out of view, and would then single out the newer one.
 Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stampOnActor(QString title) {
     const Instant end = checksEnd(stampChecks);
     for (int check = 1; check <= stampChecks && p_.runtime.now() < end; ++check) {
         if (auto scan = scanAll(); scan && !scan->listRows.empty()) {
             if (auto text = stampOf(scan->listRows.front(), title)) {
                 const std::vector<Row>& rows = scan->listRows;
-                auto holds = [&](const Row& row) { return row.description && VoiceMemosLabels::holds(*row.description, *text); };
-                const auto sharedBy = std::count_if(rows.begin(), rows.end(), holds);
+                const QString detail = detailOf(rows.front(), title);
+                auto shares = [&](const Row& row) {
+                    return row.description && VoiceMemosLabels::holds(*row.description, *text) &&
+                           detailOf(row, title) == detail;
+                };
+                const auto sharedBy = std::count_if(rows.begin(), rows.end(), shares);
                 const auto twins = std::count_if(rows.begin(), rows.end(),
-                                                 [&](const Row& row) { return holds(row) && isTitled(row, title); });
-                const bool cutOff = rows.size() == std::size_t(rowsTaken) && holds(rows.back());
-                if (twins > 1 || cutOff) co_return std::nullopt;
-                co_return Stamp{*text, static_cast<int>(sharedBy)};
+                                                 [&](const Row& row) { return shares(row) && isTitled(row, title); });
+                const bool cutOff = rows.size() == std::size_t(rowsTaken) && shares(rows.back());
+                if (twins > 1 || cutOff || detail.isEmpty()) co_return std::nullopt;
+                co_return Stamp{*text, static_cast<int>(sharedBy), detail};
             }
         }
         co_await sleepFor(seconds(checkPause));

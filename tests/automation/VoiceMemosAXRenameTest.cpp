@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Names, EmptyNameTest, ::testing::Values("", "   ", " \n
 
 TEST_F(RenameTest, AStampNoLongerListedIsGoneBeforeAnySearch) {
     showRecordings({"Memo"});
-    EXPECT_EQ(rename("Renamed", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00"}), Result::gone());
+    EXPECT_EQ(rename("Renamed", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00", 1, {}}), Result::gone());
     EXPECT_EQ(returnedAt, Instant{0});
     EXPECT_TRUE(postedKeys.posted.empty());
     EXPECT_EQ(titles(), QStringList{"Memo"});
