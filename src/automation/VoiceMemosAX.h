@@ -199,6 +199,9 @@ private:
         bool rowPressed = false;
         // The last pass found the recorder running but silent.
         bool unanswered = false;
+        bool bound = false;
+        // No one row had the title when the list was first seen: nothing can be the target.
+        bool unmatched = false;
     };
     Search newSearch() const;
     // When a wait of `checks` paced checks ends, also if every check waits out the time-out.
@@ -206,7 +209,13 @@ private:
     // The answer of an operation whose caller has stopped waiting for it.
     static Result withdrawn();
     // Brings the recorder to show the target; the scan that shows it, or none when the search ends.
-    Task<std::optional<Scan>> waitForTarget(Target target, Search& search);
+    Task<std::optional<Scan>> waitForTarget(Target& target, Search& search);
+    // Without a stamp, the recording is the one row with its title when the call first sees the
+    // list: it takes that row's stamp, so that a recording made later under the same title is never
+    // taken for it. False when no one row has the title then.
+    bool bindToTitle(Target& target, const Scan& scan) const;
+    // The stamp a row gives the recording titled `title`, counted over the rows it shares it with.
+    std::optional<Stamp> stampIn(const Scan& scan, std::size_t row, const QString& title) const;
     // What a search that ended without the target means, after the caller's own report.
     Result notShown(const Target& target, const Search& search);
     // After Delete was pressed: whether the scan shows exactly the target's row gone.
