@@ -9,6 +9,7 @@
 #include "panels/RecorderPanelController.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
+#include "platform/linux/DesktopSystemInfo.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
@@ -55,8 +56,6 @@ int main(int argc, char** argv) {
 
     TerminationSignals termination;
     QtRuntime runtime;
-    Diagnostics diagnostics(runtime);
-    Diagnostics::setShared(&diagnostics);
 
     StandInRecorder recorder(runtime, standInBundlePath());
     recorder.setDelays({.launch = seconds(0.8), .windowOpen = seconds(0.3), .record = seconds(0.3),
@@ -70,6 +69,10 @@ int main(int argc, char** argv) {
     auto isOurs = [&recorderWindow](const QWidget* window) { return window != &recorderWindow; };
 
     PlistBundles bundles;
+    DesktopSystemInfo system(QStringLiteral(TELLHAVEN_VERSION), QStringLiteral(TELLHAVEN_BUILD));
+    Diagnostics diagnostics({runtime, accessibility, workspace, bundles, system,
+                             [] { return AppModel::shared() && AppModel::shared()->microphoneGranted(); }});
+    Diagnostics::setShared(&diagnostics);
     VoiceMemosLabels labels(workspace, bundles);
     SyslogSystemLog log("com.ardenwick.tellhaven", "ax");
     VoiceMemosAX engine({runtime, accessibility, keyEvents, workspace, labels, log, diagnostics});
