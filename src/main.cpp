@@ -17,6 +17,7 @@
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/standin/StandInAccessibility.h"
 #include "platform/standin/StandInKeyEvents.h"
@@ -26,10 +27,12 @@
 #include "runtime/QtRuntime.h"
 #include "services/AudioMeter.h"
 #include "services/GlobalHotkey.h"
+#include "services/LaunchAtLogin.h"
 #include "shell/ApplicationMenus.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 using namespace tellhaven;
 
@@ -82,6 +85,10 @@ int main(int argc, char** argv) {
     QtAppActivation activation(isOurs);
     QtAudioInput microphone;
     AudioMeter meter(runtime, permissions, microphone);
+    XdgAutostartLoginItem loginItem(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("autostart"),
+        QCoreApplication::applicationFilePath());
+    LaunchAtLogin::setMainApp(&loginItem);
     X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
     GlobalHotkey hotkey(runtime, hotKeys);
     InactiveCallWatcher callWatcher;
