@@ -1,4 +1,5 @@
 // Builds the platform and wires everything; the one place that knows this is Linux with a stand-in.
+#include "app/AppLinks.h"
 #include "app/AppModel.h"
 #include "app/InactiveServices.h"
 #include "app/TellhavenApp.h"
@@ -28,6 +29,7 @@
 #include "services/AudioMeter.h"
 #include "services/GlobalHotkey.h"
 #include "services/LaunchAtLogin.h"
+#include "shell/AboutPanel.h"
 #include "shell/ApplicationMenus.h"
 
 #include <QApplication>
@@ -108,7 +110,10 @@ int main(int argc, char** argv) {
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
         return std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames);
     };
-    TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, {});
+    AboutPanel about(workspace, system, AppLinks::tip());
+    TellhavenApp::Windows windows;
+    windows.showAbout = [&about] { about.show(); };
+    TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);
     QApplication::setQuitOnLastWindowClosed(tellhaven.delegate.applicationShouldTerminateAfterLastWindowClosed());
     reopen = [&tellhaven] { tellhaven.delegate.applicationShouldHandleReopen(); };
