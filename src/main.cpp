@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/InactiveServices.h"
 #include "app/TellhavenApp.h"
+#include "app/UpdateController.h"
 #include "automation/Diagnostics.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
+#include "platform/linux/SignedUpdateFeed.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
@@ -31,10 +33,14 @@
 #include "services/LaunchAtLogin.h"
 #include "shell/AboutPanel.h"
 #include "shell/ApplicationMenus.h"
+#include "shell/StandardUpdateController.h"
+#include "shell/UpdateWindow.h"
+#include "shell/Updater.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QVersionNumber>
 
 using namespace tellhaven;
 
@@ -99,7 +105,19 @@ int main(int argc, char** argv) {
     InactiveMicWatcher micWatcher;
     InactiveCalendarWatcher calendarWatcher;
     InactiveNotifier notifier;
-    InactiveUpdateController updates;
+    const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(TELLHAVEN_VERSION));
+    const QString feedSetting = QStringLiteral(TELLHAVEN_UPDATE_FEED_URL);
+    const QUrl feedUrl = feedSetting.isEmpty() ? AppLinks::page("/tellhaven/appcast.json").value_or(QUrl())
+                                               : QUrl(feedSetting, QUrl::StrictMode);
+    SignedUpdateFeed feed(runtime, {feedUrl, QByteArray::fromBase64(TELLHAVEN_UPDATE_PUBLIC_KEY),
+                                    QStringLiteral("Tellhaven/") + version.toString()});
+    UpdateWindow updateWindow;
+    StandardUpdateController updates(preferences, [&] {
+        return std::make_unique<Updater>(
+            Updater::Services{runtime, preferences, feed, updateWindow, workspace, version,
+                              QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)});
+    });
+    UpdateController::setShared(&updates);
 
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
@@ -113,6 +131,7 @@ int main(int argc, char** argv) {
     AboutPanel about(workspace, system, AppLinks::tip());
     TellhavenApp::Windows windows;
     windows.showAbout = [&about] { about.show(); };
+    windows.checkForUpdates = [&updates] { updates.checkForUpdates(); };
     TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);
     QApplication::setQuitOnLastWindowClosed(tellhaven.delegate.applicationShouldTerminateAfterLastWindowClosed());

@@ -1,11 +1,11 @@
 #include "app/AppModel.h"
 
 #include "app/Prefs.h"
+#include "app/UpdateController.h"
 #include "platform/Preferences.h"
 #include "services/GlobalHotkey.h"
 #include "services/Notifier.h"
 #include "shell/MenuBarController.h"
-#include "shell/UpdateController.h"
 
 #include <limits>
 
