@@ -49,43 +49,42 @@ UpdateWindow::UpdateWindow(QWidget* parent)
     });
 }
 
-void UpdateWindow::present(const QString& headline, const QString& detail, const QString& notes, bool offersDownload) {
+void UpdateWindow::present(const QString& headline, const QString& detail, const QString& notes, Choices choices) {
     headline_->setText(headline);
     detail_->setText(detail);
     detail_->setVisible(!detail.isEmpty());
     notes_->setPlainText(notes);
-    notes_->setVisible(offersDownload && !notes.isEmpty());
-    later_->setVisible(offersDownload);
-    download_->setVisible(offersDownload);
-    ok_->setVisible(!offersDownload);
-    if (!offersDownload) onDownload_ = nullptr;
-    (offersDownload ? download_ : ok_)->setDefault(true);
+    notes_->setVisible(!notes.isEmpty());
+    ok_->setVisible(choices == Choices::close);
+    later_->setVisible(choices == Choices::download);
+    download_->setVisible(choices == Choices::download);
+    ok_->setDefault(choices == Choices::close);
+    download_->setDefault(choices == Choices::download);
+    // Only the window that offers it can start a download.
+    if (choices != Choices::download) onDownload_ = nullptr;
     adjustSize();
     show();
     raise();
     activateWindow();
 }
 
-void UpdateWindow::showChecking() {
-    present(QStringLiteral("Checking for updates…"), {}, {}, false);
-    ok_->setVisible(false);
-}
+void UpdateWindow::showChecking() { present(QStringLiteral("Checking for updates…"), {}, {}, Choices::none); }
 
-void UpdateWindow::showUpToDate() { present(QStringLiteral("You're up to date."), {}, {}, false); }
+void UpdateWindow::showUpToDate() { present(QStringLiteral("You're up to date."), {}, {}, Choices::close); }
 
 void UpdateWindow::showCheckFailed(const QString& why) {
-    present(QStringLiteral("Couldn't check for updates."), why, {}, false);
+    present(QStringLiteral("Couldn't check for updates."), why, {}, Choices::close);
 }
 
 void UpdateWindow::showUpdateFound(const UpdateRelease& release, const QVersionNumber& current,
                                    std::function<void()> download) {
     onDownload_ = std::move(download);
     present(QStringLiteral("Tellhaven %1 is available. You have %2.").arg(release.version.toString(), current.toString()),
-            {}, release.notes, true);
+            {}, release.notes, Choices::download);
 }
 
 void UpdateWindow::showDownloadFailed(const UpdateRelease& release, const QString& why) {
-    present(QStringLiteral("Couldn't download Tellhaven %1.").arg(release.version.toString()), why, {}, false);
+    present(QStringLiteral("Couldn't download Tellhaven %1.").arg(release.version.toString()), why, {}, Choices::close);
 }
 
 }  // namespace tellhaven

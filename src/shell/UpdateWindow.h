@@ -27,8 +27,10 @@ public:
     void showDownloadFailed(const UpdateRelease& release, const QString& why) override;
 
 private:
-    // Shows `headline` and `detail`, the notes only when there are some, and the buttons named.
-    void present(const QString& headline, const QString& detail, const QString& notes, bool offersDownload);
+    // What the user can do: wait, close the window, or download a release or leave it for later.
+    enum class Choices { none, close, download };
+    // Shows `headline`, `detail` and `notes` when they are not empty, and the buttons of `choices`.
+    void present(const QString& headline, const QString& detail, const QString& notes, Choices choices);
 
     QLabel* headline_;
     QLabel* detail_;

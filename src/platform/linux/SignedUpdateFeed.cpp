@@ -224,9 +224,14 @@ void SignedUpdateFeed::download(const UpdateRelease& release, const QString& fol
         return std::nullopt;
     };
     auto keep = [file, hash, release, folder, name, done](std::optional<QString> problem) {
-        if (problem) return done({std::nullopt, *problem});
+        // Gone before anyone hears of the failure.
+        auto discard = [&file, &done](const QString& why) {
+            file->remove();
+            done({std::nullopt, why});
+        };
+        if (problem) return discard(*problem);
         if (!file->flush() || file->size() != release.size || hash->result() != release.sha256)
-            return done({std::nullopt, QStringLiteral("The download doesn't match the update information.")});
+            return discard(QStringLiteral("The download doesn't match the update information."));
         file->close();
         for (int n = 1; n <= 99; ++n) {
             const QString path = QDir(folder).filePath(numbered(name, n));
