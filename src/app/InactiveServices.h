@@ -7,7 +7,6 @@
 #include "services/MicWatcher.h"
 #include "services/Notifier.h"
 #include "shell/MenuBarController.h"
-#include "shell/UpdateController.h"
 
 namespace tellhaven {
 
@@ -48,12 +47,6 @@ public:
     void clear(const QString&) override {}
     void requestAuthorizationIfNeeded() override {}
     void post(const Request&) override {}
-};
-
-// Checks for nothing.
-class InactiveUpdateController final : public UpdateController {
-public:
-    void startIfEnabled() override {}
 };
 
 // Shows no offer card.

@@ -54,6 +54,7 @@ public:
                     }}};
 
     ModelFixture() {
+        microphoneGranted = [this] { return model.microphoneGranted(); };
         Prefs::registerDefaults(preferences);
         model.adopt(panel);
     }

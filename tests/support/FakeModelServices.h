@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UpdateController.h"
 #include "panels/PanelWindow.h"
 #include "panels/StartPromptController.h"
 #include "platform/AppActivation.h"
@@ -9,7 +10,6 @@
 #include "services/MicWatcher.h"
 #include "services/Notifier.h"
 #include "shell/MenuBarController.h"
-#include "shell/UpdateController.h"
 
 #include <QStringList>
 
@@ -89,7 +89,11 @@ public:
 
 class FakeUpdateController final : public UpdateController {
 public:
+    void setAutomaticChecks(bool on) override { automaticChecks.push_back(on); }
+    void checkForUpdates() override { ++checks; }
     void startIfEnabled() override { ++starts; }
+    std::vector<bool> automaticChecks;
+    int checks = 0;
     int starts = 0;
 };
 
