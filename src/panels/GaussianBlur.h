@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace tellhaven {
@@ -12,5 +13,14 @@ namespace tellhaven {
 // (its standard deviation, in the painter's units). The layer is painted with the painter's
 // current transform and opacity, so glows and shadows follow scaled and faded views.
 void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw);
+
+// Blurs a premultiplied `image` in place with a Gaussian of `sigma` pixels; what lies beyond its
+// edges counts as clear.
+void gaussianBlur(QImage& image, double sigma);
+
+// Makes `blurred` a copy of `image` (premultiplied, an even number of pixels each way) at
+// `opacity`, blurred with a Gaussian of `sigma` pixels. It blurs at half the resolution and grows
+// the result back, at a quarter of the cost: a blur several pixels wide cannot tell the difference.
+void blurAtHalfResolution(const QImage& image, double sigma, double opacity, QImage& blurred);
 
 }  // namespace tellhaven

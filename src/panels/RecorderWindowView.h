@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/FrameClock.h"
+#include "panels/KeptPicture.h"
 #include "panels/Theme.h"
 #include "panels/Transition.h"
 #include "runtime/Observed.h"
@@ -71,6 +72,7 @@ private:
     void followAnimations(const QDateTime& now);
     bool animationsSettled(const QDateTime& now) const;
     void showAnimatedValues(const QDateTime& now);
+    void paintBackground(QPainter& painter) const;
 
     AppModel& model_;
     Preferences& preferences_;
@@ -100,6 +102,10 @@ private:
     Transition namingBlend_;
     Transition ringOpacity_;
     Transition ringScale_;
+    // 0 draws the record button's start form, 1 its stop form.
+    Transition buttonForm_;
+    // The ring repaints part of the background on every frame.
+    KeptPicture<Theme::Appearance> background_;
     Subscription animationFrames_;
     std::vector<Subscription> observations_;
 };

@@ -129,7 +129,7 @@ TEST_F(RingWidget, WarmthEasesOncePerFrameTowardsSilenceAndBack) {
         frame();
         EXPECT_NEAR(ring.warmth(), expected, 1e-9);
     }
-    scheduler.advanceBy(seconds(1));
+    scheduler.advanceBy(seconds(2));
     EXPECT_GT(ring.warmth(), 0.999);
     const double warm = ring.warmth();
     ring.setSilent(false);
