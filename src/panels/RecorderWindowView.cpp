@@ -52,6 +52,12 @@ QRect centredOn(QPointF centre, QSize size) {
 
 QString RecorderWindowView::clock(double seconds) { return tellhaven::clock(seconds); }
 
+QPainterPath RecorderWindowView::outline(const QRectF& bounds) {
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    return shape;
+}
+
 RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
                                        QWidget* parent)
     : QWidget(parent),
@@ -322,12 +328,10 @@ void RecorderWindowView::paintEvent(QPaintEvent*) {
 
 void RecorderWindowView::paintBackground(QPainter& painter) const {
     const QRectF bounds(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
     QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
     gradient.setColorAt(0, Theme::backgroundTop.resolved(appearance_));
     gradient.setColorAt(1, Theme::backgroundBottom.resolved(appearance_));
-    painter.fillPath(shape, gradient);
+    painter.fillPath(outline(bounds), gradient);
     QPainterPath edge;
     edge.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
     painter.setPen(QPen(Theme::hairline.resolved(appearance_), 1));

@@ -7,6 +7,7 @@
 #include "runtime/Observed.h"
 #include "runtime/Runtime.h"
 
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +46,8 @@ public:
 
     // The duration clock every panel view, the tool tip and the menu-bar item share.
     static QString clock(double seconds);
+    // The panel's rounded shape when it fills `bounds`.
+    static QPainterPath outline(const QRectF& bounds);
 
     RecorderWindowView(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
                        QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "panels/RecorderPanelController.h"
 #include "panels/Theme.h"
 
+#include "FakeCompositing.h"
 #include "app/ModelFixture.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ protected:
         flashTime_ = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
         preferences.setValue("appearance", GetParam() == Appearance::dark ? "dark" : "light");
-        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_);
+        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_, compositing_);
         advance(1);
     }
     void TearDown() override {
@@ -100,6 +101,7 @@ protected:
 
 private:
     FrameClock frames_{scheduler};
+    FakeCompositing compositing_;
     std::unique_ptr<RecorderPanelController> controller_;
     Instant recordingStart_{};
     int flashTime_ = 0;
