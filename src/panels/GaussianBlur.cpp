@@ -1,7 +1,5 @@
 #include "panels/GaussianBlur.h"
 
-#include "panels/WidePixel.h"
-
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +12,26 @@
 namespace tellhaven {
 
 namespace {
+
+// A pixel's four channels spread to 16 bits each, so that sums and small weighted sums of pixels
+// (up to 257 of them at full strength) take one integer operation for all four channels.
+std::uint64_t widePixel(QRgb pixel) {
+    std::uint64_t v = pixel;
+    v = (v | (v << 16)) & 0x0000ffff0000ffffu;
+    return (v | (v << 8)) & 0x00ff00ff00ff00ffu;
+}
+
+// Back to a pixel; each channel must be below 256.
+QRgb narrowPixel(std::uint64_t v) {
+    v = (v | (v >> 8)) & 0x0000ffff0000ffffu;
+    return QRgb((v | (v >> 16)) & 0xffffffffu);
+}
+
+// Each 16-bit channel shifted right by `bits`.
+std::uint64_t shiftedChannels(std::uint64_t v, int bits) {
+    const std::uint64_t keep = 0xffffu >> bits;
+    return (v >> bits) & (keep | keep << 16 | keep << 32 | keep << 48);
+}
 
 // Three box blurs in a row approximate a Gaussian closely; these are their widths for `sigma`.
 std::array<int, 3> boxWidths(double sigma) {
@@ -28,8 +46,8 @@ std::array<int, 3> boxWidths(double sigma) {
     return widths;
 }
 
-// An image being blurred: each pixel's channels spread to 16 bits (see WidePixel.h) for the
-// whole run of passes, so that each pass adds and subtracts all four at once.
+// An image being blurred: each pixel's channels spread to 16 bits for the whole run of passes,
+// so that each pass adds and subtracts all four at once.
 struct WideImage {
     int width = 0;
     int height = 0;
@@ -105,6 +123,27 @@ void blur(WideImage& image, double sigma) {
     }
 }
 
+// `image` at `opacity`, each channel times the opacity in 256ths.
+WideImage widened(const QImage& image, double opacity) {
+    WideImage wide{image.width(), image.height(), {}};
+    wide.pixels.resize(std::size_t(wide.width) * std::size_t(wide.height));
+    const std::uint64_t factor = std::uint64_t(std::lround(opacity * 256));
+    const std::uint64_t rounding = widePixel(0x80808080u);
+    for (int y = 0; y < wide.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint64_t* row = wide.row(y);
+        for (int x = 0; x < wide.width; ++x) row[x] = shiftedChannels(widePixel(line[x]) * factor + rounding, 8);
+    }
+    return wide;
+}
+
+void narrowInto(WideImage& wide, QImage& image) {
+    for (int y = 0; y < wide.height; ++y) {
+        const std::uint64_t* line = wide.row(y);
+        std::transform(line, line + wide.width, reinterpret_cast<QRgb*>(image.scanLine(y)), narrowPixel);
+    }
+}
+
 // `image` shrunk to half its size, each pixel the mean of four, at `opacity`.
 WideImage shrunkByHalf(const QImage& image, double opacity) {
     WideImage half{image.width() / 2, image.height() / 2, {}};
@@ -126,19 +165,20 @@ WideImage shrunkByHalf(const QImage& image, double opacity) {
 }
 
 // `half` grown to twice its size into `image`, interpolated linearly between pixel centres: each
-// new pixel lies a quarter of an old one from the nearest centre, so it takes 9/16 of that pixel,
-// 3/16 of each of its neighbours across and down, and 1/16 of the one diagonally beyond.
+// new pixel lies a quarter of an old one from the nearest centre, so it takes 3/4 of that pixel
+// and 1/4 of the next one beyond, down and then across.
 void growByTwice(WideImage& half, QImage& image) {
     const int w = half.width, h = half.height;
     auto beyond = [](int i, int count) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, count - 1); };
     const std::uint64_t rounding = widePixel(0x08080808u);
+    std::vector<std::uint64_t> down(static_cast<std::size_t>(w));
     for (int y = 0; y < 2 * h; ++y) {
         const std::uint64_t* nearRow = half.row(y / 2);
         const std::uint64_t* farRow = half.row(beyond(y, h));
+        for (int x = 0; x < w; ++x) down[std::size_t(x)] = 3 * nearRow[x] + farRow[x];
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < 2 * w; ++x) {
-            const int near = x / 2, far = beyond(x, w);
-            const std::uint64_t sum = 9 * nearRow[near] + 3 * nearRow[far] + 3 * farRow[near] + farRow[far];
+            const std::uint64_t sum = 3 * down[std::size_t(x / 2)] + down[std::size_t(beyond(x, w))];
             line[x] = narrowPixel(shiftedChannels(sum + rounding, 4));
         }
     }
@@ -148,22 +188,20 @@ void growByTwice(WideImage& half, QImage& image) {
 
 void gaussianBlur(QImage& image, double sigma) {
     if (image.isNull()) return;
-    WideImage wide{image.width(), image.height(), {}};
-    wide.pixels.resize(std::size_t(wide.width) * std::size_t(wide.height));
-    for (int y = 0; y < wide.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        std::transform(line, line + wide.width, wide.row(y), widePixel);
-    }
+    WideImage wide = widened(image, 1);
     blur(wide, sigma);
-    for (int y = 0; y < wide.height; ++y) {
-        const std::uint64_t* line = wide.row(y);
-        std::transform(line, line + wide.width, reinterpret_cast<QRgb*>(image.scanLine(y)), narrowPixel);
-    }
+    narrowInto(wide, image);
 }
 
-void blurAtHalfResolution(const QImage& image, double sigma, double opacity, QImage& blurred) {
+void blurInto(const QImage& image, QImage& blurred, double sigma, double opacity) {
     if (blurred.size() != image.size()) blurred = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
     blurred.setDevicePixelRatio(image.devicePixelRatio());
+    if (sigma < halfResolutionSigma || image.width() % 2 || image.height() % 2) {
+        WideImage wide = widened(image, opacity);
+        blur(wide, sigma);
+        narrowInto(wide, blurred);
+        return;
+    }
     WideImage half = shrunkByHalf(image, opacity);
     blur(half, sigma / 2);
     growByTwice(half, blurred);

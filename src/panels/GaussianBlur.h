@@ -18,9 +18,11 @@ void paintBlurred(QPainter& painter, const QRectF& area, double radius, const st
 // edges counts as clear.
 void gaussianBlur(QImage& image, double sigma);
 
-// Makes `blurred` a copy of `image` (premultiplied, an even number of pixels each way) at
-// `opacity`, blurred with a Gaussian of `sigma` pixels. It blurs at half the resolution and grows
-// the result back, at a quarter of the cost: a blur several pixels wide cannot tell the difference.
-void blurAtHalfResolution(const QImage& image, double sigma, double opacity, QImage& blurred);
+// Makes `blurred` a copy of a premultiplied `image` at `opacity`, blurred with a Gaussian of
+// `sigma` pixels. A wide blur (of `halfResolutionSigma` or more) of an image an even number of
+// pixels each way is made at half the resolution and grown back, at a quarter of the cost: a
+// blur that wide cannot tell the difference.
+void blurInto(const QImage& image, QImage& blurred, double sigma, double opacity);
+inline constexpr double halfResolutionSigma = 4;
 
 }  // namespace tellhaven

@@ -44,7 +44,7 @@ void RingPainter::paint(QPainter& painter, QPointF centre, double scale, double 
     const QPointF inLayer = middle - QPointF(origin);
     drawLines(inLayer / ratio, scale, spokes);
     stampDots(inLayer, scale * ratio, spokes);
-    blurAtHalfResolution(spokes_, glowRadius * scale * ratio, glowOpacity, glow_);
+    blurInto(spokes_, glow_, glowRadius * scale * ratio, glowOpacity);
 
     const QPointF topLeft = QPointF(origin) / ratio;
     painter.drawImage(topLeft, glow_);
@@ -67,7 +67,7 @@ void RingPainter::drawLines(QPointF centre, double scale, const std::vector<Ring
 }
 
 void RingPainter::stampDots(QPointF centre, double unit, const std::vector<RingSpoke>& spokes) {
-    if (dotDiameter_ != lineWidth * unit) forgetDots(lineWidth * unit);
+    if (dotUnit_ != unit) forgetDots(unit);
     for (const RingSpoke& spoke : spokes) {
         if (!spoke.isDot()) continue;
         const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
@@ -75,9 +75,9 @@ void RingPainter::stampDots(QPointF centre, double unit, const std::vector<RingS
     }
 }
 
-void RingPainter::forgetDots(double diameter) {
-    dotDiameter_ = diameter;
-    dotSide_ = int(std::ceil(diameter)) + 3;
+void RingPainter::forgetDots(double unit) {
+    dotUnit_ = unit;
+    dotSide_ = int(std::ceil(lineWidth * unit)) + 3;
     dotCoverage_.assign(std::size_t(subpixels * subpixels * dotSide_ * dotSide_), 0);
     dotDrawn_.assign(std::size_t(subpixels * subpixels), false);
 }
@@ -93,8 +93,11 @@ const uchar* RingPainter::dotCoverage(int across, int down) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         const double middle = dotSide_ / 2;
-        painter.drawEllipse(QPointF(middle + double(across) / subpixels, middle + double(down) / subpixels),
-                            dotDiameter_ / 2, dotDiameter_ / 2);
+        // Drawn at the scale of the ring, as the raster engine would draw the dot itself: it
+        // flattens a curve finer the more it is enlarged.
+        painter.translate(middle + double(across) / subpixels, middle + double(down) / subpixels);
+        painter.scale(dotUnit_, dotUnit_);
+        painter.drawEllipse(QPointF(0, 0), lineWidth / 2, lineWidth / 2);
     }
     return coverage;
 }

@@ -33,6 +33,7 @@ public:
     // Applied by the caller about the ring's centre: the panel fades and shrinks the ring.
     void setScale(double scale);
     void setOpacity(double opacity);
+    double scale() const { return scale_; }
 
     // How far the spokes are mixed towards the warm colour: the ring's only animation state.
     double warmth() const { return warmth_; }
