@@ -27,7 +27,10 @@ need_package Xvfb xvfb
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build_dir" -j"$(nproc)" --target tellhaven bare_tray_app >/dev/null
+if ! build_log=$(cmake --build "$build_dir" -j"$(nproc)" --target tellhaven bare_tray_app 2>&1); then
+    echo "$build_log" >&2
+    exit 1
+fi
 
 scratch=$(mktemp -d)
 pids=()
