@@ -20,6 +20,7 @@
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
+#include "platform/linux/X11Compositing.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/standin/StandInAccessibility.h"
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);
+    X11Compositing compositing;
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
-        return std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames);
+        return std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing);
     };
     AboutPanel about(workspace, system, AppLinks::tip());
     TellhavenApp::Windows windows;
