@@ -1,22 +1,29 @@
 // Builds the platform and wires everything; the one place that knows this is Linux with a stand-in.
+#include "app/AlertSound.h"
 #include "app/AppModel.h"
 #include "app/InactiveServices.h"
 #include "app/TellhavenApp.h"
 #include "automation/Diagnostics.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
+#include "panels/AppIcon.h"
 #include "panels/FrameClock.h"
+#include "panels/RecorderPanel.h"
 #include "panels/RecorderPanelController.h"
+#include "platform/linux/DesktopDock.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
+#include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
+#include "platform/linux/QtSounds.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/X11HotKeys.h"
+#include "platform/linux/X11Urgency.h"
 #include "platform/standin/StandInAccessibility.h"
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
@@ -24,11 +31,15 @@
 #include "platform/standin/StandInWorkspace.h"
 #include "runtime/QtRuntime.h"
 #include "services/AudioMeter.h"
+#include "services/DockBouncer.h"
 #include "services/GlobalHotkey.h"
+#include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
 
 using namespace tellhaven;
 
@@ -40,12 +51,19 @@ QString standInBundlePath() {
     return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_STANDIN_BUNDLE);
 }
 
+QString soundsPath() {
+    QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("resources/sounds");
+    return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_SOUNDS);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellhaven");
     QApplication::setOrganizationDomain("ardenwick.com");
+    const QImage icon = AppIcon::draw(256);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     // Before anything is built: a later launch only asks the running one to show its panel. The
     // requests wait for the event loop, and so for `reopen` to be set.
@@ -82,23 +100,33 @@ int main(int argc, char** argv) {
     X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
     GlobalHotkey hotkey(runtime, hotKeys);
     InactiveCallWatcher callWatcher;
-    InactiveDockBouncer dock;
+    // The recorder panel asks for attention; it exists once launching has finished.
+    QWidget* recorderPanel = nullptr;
+    DesktopDock desktopDock(X11Urgency::sessionDisplay(), [&recorderPanel] { return recorderPanel; }, icon, isOurs);
+    DockBouncer dock(runtime, desktopDock, activation);
     InactiveStartPrompt startPrompt;
     InactiveMicWatcher micWatcher;
     InactiveCalendarWatcher calendarWatcher;
-    InactiveNotifier notifier;
+    FreedesktopNotifications notifications;
+    Notifier notifier(runtime, notifications);
+    QtSounds sounds(soundsPath());
+    AlertSound alertSound(sounds);
     InactiveUpdateController updates;
 
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
-                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
-                    [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
+                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
+                    updates, [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
-        return std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames);
+        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames);
+        recorderPanel = &controller->panel();
+        return controller;
     };
-    TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, {});
+    TellhavenApp::Windows windows;
+    windows.openURL = [&workspace](const QUrl& url) { workspace.openURL(url); };
+    TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);
     QApplication::setQuitOnLastWindowClosed(tellhaven.delegate.applicationShouldTerminateAfterLastWindowClosed());
     reopen = [&tellhaven] { tellhaven.delegate.applicationShouldHandleReopen(); };
