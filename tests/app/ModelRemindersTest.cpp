@@ -231,6 +231,11 @@ TEST_F(ModelRemindersTest, WhenTheRecorderRecordsOnNothingRepeatsUntilSoundIsHea
     EXPECT_EQ(alertText(), "none");
     ASSERT_TRUE(waitUntil([&] { return countingDown(); }, 10));
     EXPECT_EQ(notifications.postedTitles(), (QStringList{"Stopping the recording", "Stopping the recording"}));
+
+    // The user ends it in the recorder: Tellhaven did not stop it, and does not say it did.
+    recorder.setFaults({});
+    recorder.done();
+    ASSERT_TRUE(waitUntil([&] { return !phase().recording(); }, 3));
     EXPECT_FALSE(notifications.postedTitles().contains("Recording stopped"));
 }
 
