@@ -129,7 +129,10 @@ Samples crickets() {
     for (int i = 0; i < 3; ++i)
         mix(out,
             tone(0.16, steady(4400),
-                 [](double t) { return std::pow(std::max(0.0, std::sin(2 * pi * 32 * t)), 2) * held(0.16, 0.01, 0.02)(t); }),
+                 [](double t) {
+                     const double chirp = std::max(0.0, std::sin(2 * pi * 32 * t));
+                     return chirp * chirp * held(0.16, 0.01, 0.02)(t);
+                 }),
             i * 0.24, 0.6);
     return out;
 }
@@ -151,7 +154,7 @@ Samples basso() {
 Samples blow() { return breath(0.6, 850, 3, [](double t) { return std::sin(pi * t / 0.6) * 1.5; }); }
 
 Samples bottle() {
-    return tone(0.35, [](double t) { return 520 - 60 * t; }, [](double t) { return std::min(1.0, t / 0.03) * std::exp(-t / 0.09); });
+    return tone(0.35, [](double t) { return 520 - 60 * t; }, struck(0.09, 0.03));
 }
 
 Samples frog() {
@@ -204,11 +207,13 @@ Samples ping() {
 }
 
 Samples pop() {
-    return tone(0.06, [](double t) { return 420 - t / 0.06 * 320; }, [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t / 0.015); });
+    return tone(0.06, [](double t) { return 420 - t / 0.06 * 320; }, struck(0.015, 0.002));
 }
 
 Samples purr() {
-    Samples out = breath(0.65, 180, 6, [](double t) { return (0.4 + 0.6 * std::fabs(std::sin(2 * pi * 12 * t))) * held(0.65, 0.05, 0.15)(t) * 3; });
+    Samples out = breath(0.65, 180, 6, [](double t) {
+        return (0.4 + 0.6 * std::fabs(std::sin(2 * pi * 12 * t))) * held(0.65, 0.05, 0.15)(t) * 3;
+    });
     mix(out, tone(0.65, steady(90), [](double t) { return 0.3 * held(0.65, 0.05, 0.15)(t); }), 0);
     return out;
 }
@@ -239,7 +244,8 @@ bool write(const std::filesystem::path& path, Samples samples) {
 
     std::vector<std::int16_t> pcm;
     pcm.reserve(samples.size());
-    for (double s : samples) pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s * gain, -1.0, 1.0) * 32767)));
+    for (double s : samples)
+        pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s * gain, -1.0, 1.0) * 32767)));
 
     const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * sizeof(std::int16_t));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

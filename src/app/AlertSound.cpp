@@ -12,7 +12,8 @@ constexpr const char* macPrefix = "mac:";
 
 // The choice whose id is `id`, or none.
 const AlertSound::Choice* find(const std::vector<AlertSound::Choice>& choices, const QString& id) {
-    auto found = std::find_if(choices.begin(), choices.end(), [&id](const AlertSound::Choice& c) { return c.id == id; });
+    auto found =
+        std::find_if(choices.begin(), choices.end(), [&id](const AlertSound::Choice& c) { return c.id == id; });
     return found == choices.end() ? nullptr : &*found;
 }
 

@@ -152,7 +152,8 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
     // Posted after the withdrawal above, so that it stays.
     if (stopNoticeMinutes_)
         postNotification("recording-alert", "Recording stopped",
-                         "It was quiet for " + QString::number(*stopNoticeMinutes_) + " minutes, so Tellhaven stopped it.",
+                         "It was quiet for " + QString::number(*stopNoticeMinutes_) +
+                             " minutes, so Tellhaven stopped it.",
                          false);
     stopNoticeMinutes_.reset();
     stoppedAfterSilence_.reset();

@@ -10,7 +10,8 @@ Notifier::~Notifier() { center_.setResponseHandler(nullptr); }
 
 void Notifier::setup() {
     // The centre may answer on a thread of its own: the choice is handled on the main thread.
-    center_.setResponseHandler([this, &main = runtime_.main(), alive = std::weak_ptr<int>(alive_)](const QString& action) {
+    Executor& main = runtime_.main();
+    center_.setResponseHandler([this, &main, alive = std::weak_ptr<int>(alive_)](const QString& action) {
         main.post([this, alive, action] {
             if (!alive.expired() && onAction) onAction(action);
         });

@@ -77,8 +77,10 @@ TEST(AlertSoundTest, EverySoundOnOfferIsAWaveFileThatLoads) {
     ensureApplication();
     const QtSounds sounds(QStringLiteral(TELLHAVEN_SOUNDS));
     std::vector<QString> files;
-    for (const AlertSound::Choice& c : AlertSound::custom()) files.push_back(sounds.fileOf(Sounds::Source::application, c.id));
-    for (const AlertSound::Choice& c : AlertSound::mac()) files.push_back(sounds.fileOf(Sounds::Source::system, c.name));
+    for (const AlertSound::Choice& c : AlertSound::custom())
+        files.push_back(sounds.fileOf(Sounds::Source::application, c.id));
+    for (const AlertSound::Choice& c : AlertSound::mac())
+        files.push_back(sounds.fileOf(Sounds::Source::system, c.name));
     for (const QString& file : files) EXPECT_EQ(load(file), QSoundEffect::Ready) << file.toStdString();
 }
 

@@ -56,7 +56,8 @@ public:
     std::shared_ptr<FakePanelWindow> panel = std::make_shared<FakePanelWindow>();
 
     AppModel model{{scheduler, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
-                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey, updates,
+                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
+                    updates,
                     [this](AppModel&) {
                         ++menuBarsMade;
                         auto made = std::make_unique<FakeMenuBar>();

@@ -179,7 +179,8 @@ TEST_F(TellhavenAppTest, EachLinkOpensItsPageOfTheSite) {
         item(app.commands(), title).action();
     EXPECT_EQ(opened, (QStringList{"https://ardenwick.com/tellhaven/support.html",
                                    "https://ardenwick.com/tellhaven/privacy.html",
-                                   "https://ardenwick.com/tellhaven/terms.html", "https://ardenwick.com/tellhaven/tip"}));
+                                   "https://ardenwick.com/tellhaven/terms.html",
+                                   "https://ardenwick.com/tellhaven/tip"}));
 }
 
 TEST_F(TellhavenAppTest, DiagnosticsScrollsTheSettingsEveryTime) {

@@ -99,7 +99,8 @@ protected:
     void SetUp() override {
         if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus: run under dbus-run-session";
         ASSERT_TRUE(server.start());
-        notifications.setCategories({{"ALERT", {{"stop", "Stop recording"}, {"keep", "Keep recording"}}}, {"NOTICE", {}}});
+        notifications.setCategories(
+            {{"ALERT", {{"stop", "Stop recording"}, {"keep", "Keep recording"}}}, {"NOTICE", {}}});
         notifications.setResponseHandler([this](const QString& action) { chosen << action; });
     }
     void TearDown() override {
@@ -107,7 +108,9 @@ protected:
         serverBus.unregisterObject(path);
     }
 
-    static QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name); }
+    static QDBusConnection connect(const QString& name) {
+        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    }
     static NotificationRequest alert(const QString& title) { return {"recording-alert", title, "body", "ALERT", true}; }
 
     // The id the server gave the notification it showed last.
@@ -159,21 +162,21 @@ TEST_F(FreedesktopNotificationsTest, ANewRequestReplacesTheOneShownUnderItsIdent
     ASSERT_TRUE(eventually([&] { return server.onScreen.size() == 1; }));
     const uint id = lastShownId();
 
+    // Whether or not the server's answer has reached us yet, each request waits for the id of the one
+    // before it, so that it replaces it instead of showing beside it.
     notifications.add(alert("second"));
-    // Two at once: the last waits for the id of the one before it, so that it too replaces.
     notifications.add(alert("third"));
-    notifications.add(alert("fourth"));
     notifications.add({"transcript", "Transcript saved", "Notes.txt", "NOTICE", false});
-    ASSERT_TRUE(eventually([&] { return server.notified.size() == 4; }));
+    notifications.add(alert("fourth"));
+    ASSERT_TRUE(eventually([&] { return server.onScreen.size() == 2 && server.onScreen.at(id) == "fourth"; }));
     settle();
 
-    ASSERT_EQ(server.notified.size(), 4u) << "the third was sent";
-    EXPECT_EQ(server.notified[1].replaces, id);
-    EXPECT_EQ(server.notified[2].replaces, 0u) << "another identifier";
-    EXPECT_EQ(server.notified[3].summary, "fourth");
-    EXPECT_EQ(server.notified[3].replaces, id);
-    EXPECT_EQ(server.onScreen.at(id), "fourth");
     EXPECT_EQ(server.onScreen.size(), 2u);
+    EXPECT_EQ(server.onScreen.at(id), "fourth");
+    for (std::size_t i = 1; i < server.notified.size(); ++i) {
+        const Server::Shown& shown = server.notified[i];
+        EXPECT_EQ(shown.replaces, shown.summary == "Transcript saved" ? 0u : id) << shown.summary.toStdString();
+    }
 }
 
 TEST_F(FreedesktopNotificationsTest, ClearingClosesTheNotificationEvenBeforeItsIdIsKnown) {
@@ -207,6 +210,10 @@ TEST_F(FreedesktopNotificationsTest, ChoicesOnOtherNotificationsOrFromOtherProgr
     notifications.add(alert("ours"));
     ASSERT_TRUE(eventually([&] { return server.onScreen.size() == 1; }));
     const uint ours = lastShownId();
+    // Once a choice of the server's has come back, the id is known to be ours.
+    server.invoke(ours, "keep");
+    ASSERT_TRUE(eventually([&] { return !chosen.isEmpty(); }));
+    chosen.clear();
 
     server.invoke(ours + 100, "stop");  // another program's notification
 

@@ -49,8 +49,8 @@ protected:
         while (XCheckTypedEvent(display, ClientMessage, &event)) {
             if (event.xclient.window != window) continue;
             if (event.xclient.message_type != XInternAtom(display, "_NET_WM_STATE", False)) continue;
-            if (static_cast<Atom>(event.xclient.data.l[1]) != XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False))
-                continue;
+            const Atom state = static_cast<Atom>(event.xclient.data.l[1]);
+            if (state != XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False)) continue;
             asked = event.xclient.data.l[0];
         }
         return asked;

@@ -16,7 +16,9 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 constexpr uchar normalUrgency = 1;
 constexpr uchar criticalUrgency = 2;
 
-QDBusMessage methodCall(const QString& method) { return QDBusMessage::createMethodCall(service, path, interface, method); }
+QDBusMessage methodCall(const QString& method) {
+    return QDBusMessage::createMethodCall(service, path, interface, method);
+}
 
 }  // namespace
 
