@@ -3,9 +3,7 @@
 #include "panels/StartPromptController.h"
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
-#include "services/DockBouncer.h"
 #include "services/MicWatcher.h"
-#include "services/Notifier.h"
 #include "shell/MenuBarController.h"
 
 namespace tellhaven {
@@ -21,13 +19,6 @@ public:
     bool sawClue() const override { return false; }
 };
 
-// Never draws attention.
-class InactiveDockBouncer final : public DockBouncer {
-public:
-    void start() override {}
-    void stop() override {}
-};
-
 // Never reports a call application on the microphone.
 class InactiveMicWatcher final : public MicWatcher {
 public:
@@ -38,15 +29,6 @@ public:
 class InactiveCalendarWatcher final : public CalendarWatcher {
 public:
     void start() override {}
-};
-
-// Posts and withdraws nothing, so no action ever comes back.
-class InactiveNotifier final : public Notifier {
-public:
-    void setup() override {}
-    void clear(const QString&) override {}
-    void requestAuthorizationIfNeeded() override {}
-    void post(const Request&) override {}
 };
 
 // Shows no offer card.
