@@ -9,6 +9,7 @@
 #include "panels/RecorderPanelController.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
@@ -59,10 +60,12 @@ int main(int argc, char** argv) {
     Diagnostics diagnostics(runtime);
     Diagnostics::setShared(&diagnostics);
 
-    StandInRecorder recorder(runtime, standInBundlePath(),
+    IcuDateTexts dates;
+    StandInRecorder recorder(runtime, dates, standInBundlePath(),
                              QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("VoiceMemos"));
     recorder.setDelays({.launch = seconds(0.8), .windowOpen = seconds(0.3), .record = seconds(0.3),
-                        .done = seconds(0.3), .renameCommit = seconds(0.1)});
+                        .done = seconds(0.3), .renameCommit = seconds(0.1),
+                        .transcript = seconds(20)});
     StandInAccessibility accessibility(recorder, runtime);
     StandInKeyEvents keyEvents(recorder);
     DesktopLinks links;

@@ -1,3 +1,4 @@
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/standin/StandInWindow.h"
 #include "support/VirtualScheduler.h"
 
@@ -60,7 +61,8 @@ public:
     }
 
     VirtualScheduler scheduler;
-    StandInRecorder recorder{scheduler, TELLHAVEN_STANDIN_BUNDLE};
+    IcuDateTexts dates{"en_US"};
+    StandInRecorder recorder{scheduler, dates, TELLHAVEN_STANDIN_BUNDLE};
     StandInWindow window{recorder};
 };
 

@@ -4,8 +4,8 @@
 
 namespace tellhaven {
 
-StandInRecorder::StandInRecorder(Runtime& runtime, QString bundlePath, QString storageFolder)
-    : runtime_(runtime), bundlePath_(std::move(bundlePath)), labels_(bundlePath_),
+StandInRecorder::StandInRecorder(Runtime& runtime, const DateTexts& dates, QString bundlePath, QString storageFolder)
+    : runtime_(runtime), dates_(dates), bundlePath_(std::move(bundlePath)), labels_(bundlePath_),
       storageFolder_(std::move(storageFolder)) {
     load();
 }
@@ -205,8 +205,13 @@ std::vector<StandInRecorder::Row> StandInRecorder::rows() const {
     return rows;
 }
 
+// A new day retells the days of the recorder's own recordings.
 std::uint64_t StandInRecorder::rowsVersion() const {
     std::lock_guard lock(mutex_);
+    if (const QDate now = today(); now != rowsDay_) {
+        rowsDay_ = now;
+        ++rowsVersion_;
+    }
     return rowsVersion_;
 }
 
@@ -217,7 +222,7 @@ QStringList StandInRecorder::rowDescriptions() const {
 }
 
 QString StandInRecorder::rowDescription(const Recording& recording) const {
-    QString text = recording.title + ", " + recording.dateText + ", " + recording.duration;
+    QString text = recording.title + ", " + dateTextOf(recording) + ", " + recording.duration;
     if (recording.transcript) text += ", " + labels_.transcriptionAvailable(language_);
     return text;
 }
