@@ -3,6 +3,7 @@
 #include "app/InactiveServices.h"
 #include "app/TellhavenApp.h"
 #include "automation/Diagnostics.h"
+#include "automation/TranscriptFiles.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
 #include "panels/FrameClock.h"
@@ -10,6 +11,7 @@
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
 #include "platform/linux/IcuDateTexts.h"
+#include "platform/linux/LinuxNewFiles.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
@@ -93,10 +95,12 @@ int main(int argc, char** argv) {
     InactiveCalendarWatcher calendarWatcher;
     InactiveNotifier notifier;
     InactiveUpdateController updates;
+    LinuxNewFiles newFiles;
+    TranscriptFiles transcripts({runtime, preferences, dates, newFiles});
 
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
-                    [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
+                    transcripts, [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);

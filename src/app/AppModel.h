@@ -32,6 +32,7 @@ class Notifier;
 class PanelWindow;
 class Permissions;
 class Preferences;
+class TranscriptFiles;
 class UpdateController;
 class Workspace;
 
@@ -124,6 +125,7 @@ public:
         Notifier& notifier;
         GlobalHotkey& hotkey;
         UpdateController& updates;
+        TranscriptFiles& transcripts;
         // Called once, when the menu-bar item is first needed.
         std::function<std::unique_ptr<MenuBarController>(AppModel&)> makeMenuBar;
     };
@@ -186,6 +188,9 @@ public:
     // The first call only arms `confirmingDelete`; the second deletes.
     void deleteRecording();
 
+    // Saves the transcript of the row selected in the recorder; one export runs at a time.
+    void exportSelectedTranscript();
+
 private:
     struct ExportCandidate {
         QString title;
@@ -244,6 +249,9 @@ private:
 
     // Transcripts.
     void startArmedTranscriptExport();
+    Task<> autoExportTranscript(ExportCandidate candidate);
+    bool autoExportMayLook() const;
+    Task<> exportSelected();
 
     // Chrome.
     void applyChrome();
@@ -264,6 +272,7 @@ private:
 
     std::optional<TaskHandle> noticeTask_;
     std::optional<ExportCandidate> exportCandidate_;
+    bool transcriptExportBusy_ = false;
     bool stopRequestedByUs_ = false;
     std::optional<VoiceMemosAX::Stamp> namingStamp_;
     // The rename or delete under way; withdrawn when its naming ends, so it types and presses no more.

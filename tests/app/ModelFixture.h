@@ -2,6 +2,8 @@
 
 #include "app/AppModel.h"
 #include "app/Prefs.h"
+#include "automation/TranscriptFiles.h"
+#include "platform/linux/LinuxNewFiles.h"
 #include "services/AudioMeter.h"
 #include "services/GlobalHotkey.h"
 #include "support/EngineFixture.h"
@@ -11,6 +13,8 @@
 #include "support/MemoryPreferences.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedAudioInput.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,10 @@ class ModelFixture : public EngineFixture {
 public:
     StandInAccessibility& accessibility = ax;
     MemoryPreferences preferences{scheduler.main()};
+    // Transcripts go to a folder of the test's own, never to the user's Downloads.
+    QTemporaryDir transcriptsFolder;
+    LinuxNewFiles newFiles;
+    TranscriptFiles transcripts{{scheduler, preferences, dates, newFiles}};
     FakePermissions permissions;
     FakeAppActivation activation;
     ScriptedAudioInput microphone;
@@ -46,7 +54,7 @@ public:
 
     AppModel model{{scheduler, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
-                    [this](AppModel&) {
+                    transcripts, [this](AppModel&) {
                         ++menuBarsMade;
                         auto made = std::make_unique<FakeMenuBar>();
                         menuBar = made.get();
@@ -55,6 +63,8 @@ public:
 
     ModelFixture() {
         Prefs::registerDefaults(preferences);
+        preferences.setValue("transcriptFolder", transcriptsFolder.path());
+        scheduler.runUntilIdle();  // that write is heard before the model starts observing
         model.adopt(panel);
     }
 
