@@ -79,6 +79,7 @@ NewFiles::Result createExclusively(const QByteArray& target, const QByteArray& c
 
 NewFiles::Result LinuxNewFiles::create(const QString& path, const QByteArray& content) {
     const QByteArray target = QFile::encodeName(path);
+    if (lacks_.renameNoReplace && lacks_.hardLinks) return createExclusively(target, content);
     QByteArray temporary = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.tellhaven-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return failed(errno);
