@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "app/Prefs.h"
 #include "automation/TranscriptFiles.h"
-#include "platform/linux/LinuxNewFiles.h"
+#include "support/ScriptedNewFiles.h"
 #include "services/AudioMeter.h"
 #include "services/GlobalHotkey.h"
 #include "support/EngineFixture.h"
@@ -33,7 +33,7 @@ public:
     MemoryPreferences preferences{scheduler.main()};
     // Transcripts go to a folder of the test's own, never to the user's Downloads.
     QTemporaryDir transcriptsFolder;
-    LinuxNewFiles newFiles;
+    ScriptedNewFiles newFiles;
     TranscriptFiles transcripts{{scheduler, preferences, dates, newFiles}};
     FakePermissions permissions;
     FakeAppActivation activation;
