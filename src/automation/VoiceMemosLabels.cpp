@@ -77,16 +77,6 @@ bool passTitle(Characters& row, const QString& title) {
     return row.atEnd() || !isLetterOrNumber(row.current());
 }
 
-// From where `rest` stands in `text`: the first letter or number up to the next comma, trimmed.
-std::optional<QString> stampFrom(const QString& text, Characters& rest) {
-    while (!rest.atEnd() && !isLetterOrNumber(rest.current())) rest.advance();
-    const qsizetype start = rest.position();
-    while (!rest.atEnd() && !isComma(rest.current())) rest.advance();
-    const QStringView found = trimmed(QStringView(text).sliced(start, rest.position() - start));
-    if (found.isEmpty()) return {};
-    return found.toString();
-}
-
 // A table entry is a string, or per device kind, of which only the Mac's text applies here.
 std::optional<QString> labelOf(const QVariant& entry) {
     if (entry.typeId() == QMetaType::QString) return entry.toString();
@@ -150,12 +140,12 @@ QSet<QString> VoiceMemosLabels::load(Keys keys, const char* fallback) const {
 std::optional<QString> VoiceMemosLabels::stamp(const QString& row, const QString& title) {
     Characters rest(row);
     if (!passTitle(rest, title)) return {};
-    return stampFrom(row, rest);
-}
-
-std::optional<QString> VoiceMemosLabels::leadingStamp(const QString& text) {
-    Characters rest(text);
-    return stampFrom(text, rest);
+    while (!rest.atEnd() && !isLetterOrNumber(rest.current())) rest.advance();
+    const qsizetype start = rest.position();
+    while (!rest.atEnd() && !isComma(rest.current())) rest.advance();
+    const QStringView found = trimmed(QStringView(row).sliced(start, rest.position() - start));
+    if (found.isEmpty()) return {};
+    return found.toString();
 }
 
 bool VoiceMemosLabels::begins(const QString& row, const QString& title) {

@@ -27,8 +27,6 @@ public:
 
     // The date and time text that follows `title` in a recordings-list row, or none.
     static std::optional<QString> stamp(const QString& row, const QString& title);
-    // The same from a row's text after its title, such as a row key's `when`.
-    static std::optional<QString> leadingStamp(const QString& text);
     // The row starts with `title`, and no letter or number follows it.
     static bool begins(const QString& row, const QString& title);
     // One of the row's comma-separated parts, trimmed, is `stamp`.
