@@ -126,9 +126,8 @@ Task<> AppModel::exportSelected() {
         switch (result.kind) {
         case TranscriptResult::Kind::saved:
             try {
-                // The file is dated from the row's date and time text, without what follows it.
-                s_.transcripts.write(result.text, result.key.title, VoiceMemosLabels::leadingStamp(result.key.when),
-                                     std::nullopt);
+                // Without a start time the file is dated from the row's date and time text.
+                s_.transcripts.write(result.text, result.key.title, result.key.when, std::nullopt);
                 ++saved;
             } catch (const TranscriptFiles::WriteError&) {
                 ++failed;

@@ -33,7 +33,7 @@ QString TranscriptFiles::write(const QString& text, const QString& title, const 
         at = Moment{QLocale::c().toString(local, QStringLiteral("yyyy-MM-dd")),
                     QLocale::c().toString(local, QStringLiteral("HH.mm.ss"))};
     } else if (when) {
-        at = moment(*when, p_.runtime.wallNow());
+        at = rowMoment(*when, p_.runtime.wallNow());
     }
 
     const bool withDate = p_.preferences.boolValue(QStringLiteral("transcriptIncludeDate"));

@@ -41,7 +41,8 @@ public:
     explicit TranscriptFiles(Platform platform);
 
     // Writes `text` as UTF-8 to a new file in `folder()`, named from `startedAt`, else from the
-    // row's date and time text `when`, and from `title`; returns the file's name. Throws WriteError.
+    // row's date and time text at the start of `when`, and from `title`; returns the file's name.
+    // Throws WriteError.
     QString write(const QString& text, const QString& title, const std::optional<QString>& when,
                   const std::optional<QDateTime>& startedAt);
 
@@ -57,6 +58,8 @@ public:
     static QString fileName(const QString& dateTimePart, const QString& titlePart, int number);
 
 private:
+    std::optional<Moment> rowMoment(const QString& when, const QDateTime& now) const;
+
     Platform p_;
 };
 

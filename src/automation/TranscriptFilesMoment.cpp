@@ -57,4 +57,13 @@ std::optional<TranscriptFiles::Moment> TranscriptFiles::moment(const QString& wh
     return std::nullopt;
 }
 
+// A date may hold a comma of its own ("Mar 14, 2026"), and the row's duration follows it after
+// another: the longest run of leading parts that reads is the date.
+std::optional<TranscriptFiles::Moment> TranscriptFiles::rowMoment(const QString& when, const QDateTime& now) const {
+    const QStringList parts = when.split(u',');
+    for (qsizetype taken = parts.size(); taken > 0; --taken)
+        if (auto read = moment(parts.first(taken).join(u','), now)) return read;
+    return std::nullopt;
+}
+
 }  // namespace tellhaven

@@ -1,6 +1,7 @@
 #include "automation/TranscriptFiles.h"
 
 #include "platform/linux/IcuDateTexts.h"
+#include "platform/standin/StandInRecorder.h"
 #include "support/MemoryPreferences.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedNewFiles.h"
@@ -181,6 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentCase{"nothing", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every form in which the recorder's list tells a day dates a file with that day, the medium
+// date's own comma and the duration after it notwithstanding.
+TEST_F(TranscriptFilesTest, TheRecordersOwnDayTextsDateTheirFiles) {
+    StandInRecorder recorder(scheduler, dates, TELLHAVEN_STANDIN_BUNDLE);
+    recorder.open(false);
+    scheduler.runUntilIdle();
+    recorder.record();
+    scheduler.advanceBy(seconds(5));
+    recorder.done();
+    int shifted = 0;
+    for (const int daysLater : {0, 1, 2, 6, 7, 40}) {
+        scheduler.shiftWallClock(std::chrono::hours(24 * (daysLater - shifted)));
+        shifted = daysLater;
+        // What the list's row parser leaves after the title.
+        const QString when = recorder.rowDescriptions().front().sliced(QString("New Recording, ").size());
+        const QString name = files.write("Hello.", "New Recording", when, std::nullopt);
+        EXPECT_EQ(name.section(' ', 0, 0), daysLater == 0 ? "2026-03-14_09.12.00" : "2026-03-14") << when.toStdString();
+    }
+}
+
 // The clocks go forward at 02:00 on 29 March 2026 in Berlin: 02:30 never happens that day.
 TEST_F(TranscriptFilesTest, ATimeInTheClockChangesGapIsTheFirstTimeAfterIt) {
     const QByteArray zoneBefore = qgetenv("TZ");
@@ -265,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
         PartsCase{"startedNeither", false, false, std::nullopt, true, "Standup", "Standup.txt"},
         PartsCase{"timeOfDayToday", true, true, "9:41\u202fAM", false, "Standup", "2026-03-14_09.41.00 Standup.txt"},
         PartsCase{"dayOnly", true, true, "Yesterday", false, "Standup", "2026-03-13 Standup.txt"},
+        // As a row gives it, with its duration after the date and time.
+        PartsCase{"timeAndDuration", true, true, "9:41\u202fAM, 0:30", false, "Standup", "2026-03-14_09.41.00 Standup.txt"},
+        PartsCase{"dateWithACommaAndDuration", true, true, "Mar 2, 2026, 1:02:03", false, "Standup",
+                  "2026-03-02 Standup.txt"},
+        PartsCase{"fullDateAndDuration", true, true, "Monday, March 2, 2026, 0:30", false, "Standup",
+                  "2026-03-02 Standup.txt"},
         PartsCase{"timeWantedOfADayOnly", false, true, "Yesterday", false, "Standup", "Standup.txt"},
         PartsCase{"unreadableWhen", true, true, "sometime", false, "Standup", "Standup.txt"},
         PartsCase{"nothingKnown", true, true, std::nullopt, false, "Standup", "Standup.txt"},
