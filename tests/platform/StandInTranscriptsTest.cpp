@@ -42,10 +42,12 @@ void PrintTo(const DayCase& c, std::ostream* out) { *out << c.name; }
 
 class StandInDays : public StandInTranscriptsTest, public ::testing::WithParamInterface<DayCase> {};
 
-// Told afresh as days pass, also when nothing else changed in the recorder.
+// Told afresh as days pass, within a second, also when nothing else changed in the recorder.
 TEST_P(StandInDays, ARowTellsItsDayAsSeenFromToday) {
     makeRecording();
+    topRow();
     scheduler.shiftWallClock(std::chrono::hours(24 * GetParam().daysLater));
+    scheduler.advanceBy(seconds(1));
     const QString expected = QString("New Recording, %1, 0:05").arg(QString::fromUtf8(GetParam().dateText));
     EXPECT_EQ(topRow(), expected);
     EXPECT_EQ(recorder.rowDescriptions(), QStringList{expected});

@@ -201,7 +201,8 @@ std::vector<StandInRecorder::Recording> StandInRecorder::recordings() const {
 std::vector<StandInRecorder::Row> StandInRecorder::rows() const {
     std::lock_guard lock(mutex_);
     std::vector<Row> rows;
-    for (const auto& recording : recordings_) rows.push_back({recording.serial, rowDescription(recording)});
+    const QDate now = today();
+    for (const auto& recording : recordings_) rows.push_back({recording.serial, rowDescription(recording, now)});
     return rows;
 }
 
@@ -221,8 +222,8 @@ QStringList StandInRecorder::rowDescriptions() const {
     return descriptions;
 }
 
-QString StandInRecorder::rowDescription(const Recording& recording) const {
-    QString text = recording.title + ", " + dateTextOf(recording) + ", " + recording.duration;
+QString StandInRecorder::rowDescription(const Recording& recording, QDate today) const {
+    QString text = recording.title + ", " + dateTextOf(recording, today) + ", " + recording.duration;
     if (recording.transcript) text += ", " + labels_.transcriptionAvailable(language_);
     return text;
 }

@@ -227,8 +227,9 @@ private:
     QString nextTitle() const;
     static QString durationText(Duration d);
     QString elapsedText() const;
-    QString rowDescription(const Recording& recording) const;
-    QString dateTextOf(const Recording& recording) const;
+    // As the list shows it on the day `today`.
+    QString rowDescription(const Recording& recording, QDate today) const;
+    QString dateTextOf(const Recording& recording, QDate today) const;
     QDate today() const;
     // The text the transcript pane shows now, and a read of it as the accessibility tree answers
     // it, which moves a transcript's filling in on.
@@ -266,6 +267,7 @@ private:
     // The Record button shows up with time alone, without a change; the rows' days move on at midnight.
     bool treeShowsRecordButton_ = false;
     QDate treeDay_;
+    Instant dayCheckedAt_{0};
     mutable std::uint64_t rowsVersion_ = 0;
     mutable QDate rowsDay_;
     bool savePending_ = false;

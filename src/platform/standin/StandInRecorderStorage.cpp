@@ -38,7 +38,7 @@ std::optional<std::vector<StandInRecorder::Recording>> parse(const QByteArray& b
         recordings.push_back({0, o.value("title").toString(), o.value("date").toString(),
                               o.value("duration").toString(),
                               transcript.isString() ? std::optional(transcript.toString()) : std::nullopt,
-                              made.isUndefined() ? std::nullopt : std::optional(madeAt)});
+                              made.isUndefined() ? std::nullopt : std::optional(madeAt.toLocalTime())});
     }
     return recordings;
 }

@@ -6,13 +6,12 @@ QDate StandInRecorder::today() const { return runtime_.wallNow().toLocalTime().d
 
 // As the recorder's list tells a day: the time today, the word for yesterday, the weekday within
 // the week, else the date.
-QString StandInRecorder::dateTextOf(const Recording& recording) const {
+QString StandInRecorder::dateTextOf(const Recording& recording, QDate today) const {
     if (!recording.madeAt) return recording.dateText;
     const QDateTime made = recording.madeAt->toLocalTime();
-    const QDate now = today();
-    const qint64 daysAgo = made.date().daysTo(now);
+    const qint64 daysAgo = made.date().daysTo(today);
     if (daysAgo == 0) return dates_.shortTime(made.time());
-    if (daysAgo == 1) return dates_.relativeDate(made.date(), now);
+    if (daysAgo == 1) return dates_.relativeDate(made.date(), today);
     if (daysAgo > 1 && daysAgo < 7) return dates_.weekday(made.date());
     return dates_.date(made.date(), DateTexts::Style::medium);
 }
@@ -27,7 +26,7 @@ void StandInRecorder::makeTranscript(std::uint64_t serial) {
     if (!recording) return;
     recording->transcript = QString("This recording of %1 was made %2. The stand-in recorder hears nothing, so these "
                                     "lines stand where its words would be.")
-                                .arg(recording->duration, dateTextOf(*recording));
+                                .arg(recording->duration, dateTextOf(*recording, today()));
     fillReads_[serial] = 0;
     recordingsChanged();
 }

@@ -122,7 +122,7 @@ private:
     Node row(std::uint64_t serial) const {
         const Recording& recording = *owner_.find(serial);
         return Node{{{"AXRole", "AXRow"},
-                     {"AXDescription", owner_.rowDescription(recording)},
+                     {"AXDescription", owner_.rowDescription(recording, owner_.treeDay_)},
                      {"AXUserInputLabels", AXList{recording.title}},
                      {"AXSelected", owner_.selected_.count(serial) > 0}},
                     {},
@@ -141,14 +141,20 @@ bool StandInRecorder::recordButtonShown() const {
     return !ongoing_ && runtime_.now() >= windowOpenedAt_ + faults_.recordButtonDelay;
 }
 
+// Reading the wall clock's day costs more than a whole read, so a new day is looked for once a
+// second, and shows within that second.
 StandInRecorder::Tree& StandInRecorder::tree() {
-    if (!tree_ || treeGeneration_ != generation_ || treeShowsRecordButton_ != recordButtonShown() ||
-        treeDay_ != today()) {
-        tree_ = std::make_shared<Tree>(*this);
-        build(*tree_);
-        treeGeneration_ = generation_;
-        treeShowsRecordButton_ = recordButtonShown();
-        treeDay_ = today();
+    const bool stale = !tree_ || treeGeneration_ != generation_ || treeShowsRecordButton_ != recordButtonShown();
+    if (stale || runtime_.now() >= dayCheckedAt_ + seconds(1)) {
+        dayCheckedAt_ = runtime_.now();
+        const QDate day = today();
+        if (stale || day != treeDay_) {
+            treeDay_ = day;
+            tree_ = std::make_shared<Tree>(*this);
+            build(*tree_);
+            treeGeneration_ = generation_;
+            treeShowsRecordButton_ = recordButtonShown();
+        }
     }
     return *tree_;
 }
@@ -212,7 +218,7 @@ void StandInRecorder::build(Tree& tree) const {
                   {"AXFocused", editText_.has_value()}},
                  Control::titleField);
     }
-    if (shown) tree.add(header, dateLabel, {{"AXRole", "AXStaticText"}, {"AXValue", dateTextOf(*shown)}});
+    if (shown) tree.add(header, dateLabel, {{"AXRole", "AXStaticText"}, {"AXValue", dateTextOf(*shown, treeDay_)}});
     tree.add(detail, waveform, group());
     tree.add(waveform, waveformTrack, group());
     if (ongoing_ || shown)
