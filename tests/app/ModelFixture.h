@@ -3,7 +3,6 @@
 #include "app/AppModel.h"
 #include "app/Prefs.h"
 #include "automation/TranscriptFiles.h"
-#include "support/ScriptedNewFiles.h"
 #include "services/AudioMeter.h"
 #include "services/GlobalHotkey.h"
 #include "support/EngineFixture.h"
@@ -13,6 +12,7 @@
 #include "support/MemoryPreferences.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedAudioInput.h"
+#include "support/ScriptedNewFiles.h"
 
 #include <QTemporaryDir>
 

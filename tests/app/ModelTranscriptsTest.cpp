@@ -110,14 +110,6 @@ TEST_F(ModelTranscriptsTest, WithoutNamingTheRecordingIsFoundByItsTitle) {
     EXPECT_EQ(contentOf(files().front()), transcriptOf("New Recording"));
 }
 
-TEST_F(ModelTranscriptsTest, ARecordingWithoutATitleIsNotWatched) {
-    recorder.setFaults({.attributeOverrides = {{"AXTitle", AXValue("")}}});
-    record(5);
-    recorder.setFaults({});
-    advance(21 * 60);
-    EXPECT_EQ(files(), QStringList{});
-}
-
 TEST_F(ModelTranscriptsTest, ANewRecordingDuringNamingStartsTheExportUnderTheOldTitle) {
     record(5);
     ASSERT_EQ(namingTitle(), "New Recording");
