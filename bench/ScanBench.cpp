@@ -1,6 +1,7 @@
 #include "automation/Diagnostics.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/standin/StandInAccessibility.h"
 #include "platform/standin/StandInKeyEvents.h"
@@ -17,7 +18,8 @@ using namespace tellhaven;
 // One walk over the stand-in recorder's tree; the list's length must not change its cost.
 static void scanAll(benchmark::State& state) {
     VirtualScheduler runtime;
-    StandInRecorder recorder(runtime, TELLHAVEN_STANDIN_BUNDLE);
+    IcuDateTexts dates;
+    StandInRecorder recorder(runtime, dates, TELLHAVEN_STANDIN_BUNDLE);
     StandInAccessibility accessibility(recorder, runtime);
     StandInKeyEvents keys(recorder);
     StandInWorkspace workspace(recorder);

@@ -1,3 +1,4 @@
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/standin/StandInWindow.h"
 #include "support/VirtualScheduler.h"
 
@@ -28,7 +29,8 @@ struct ShownList {
         QApplication::processEvents();
     }
     VirtualScheduler runtime;
-    StandInRecorder recorder{runtime, TELLHAVEN_STANDIN_BUNDLE};
+    IcuDateTexts dates;
+    StandInRecorder recorder{runtime, dates, TELLHAVEN_STANDIN_BUNDLE};
     StandInWindow window{recorder};
     std::uint64_t newest = 0;
 };

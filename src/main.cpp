@@ -6,6 +6,7 @@
 #include "app/TellhavenApp.h"
 #include "app/UpdateController.h"
 #include "automation/Diagnostics.h"
+#include "automation/TranscriptFiles.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
 #include "panels/AppIcon.h"
@@ -17,6 +18,8 @@
 #include "platform/linux/DesktopPermissions.h"
 #include "platform/linux/DesktopSystemInfo.h"
 #include "platform/linux/FreedesktopNotifications.h"
+#include "platform/linux/IcuDateTexts.h"
+#include "platform/linux/LinuxNewFiles.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
@@ -87,10 +90,12 @@ int main(int argc, char** argv) {
     TerminationSignals termination;
     QtRuntime runtime;
 
-    StandInRecorder recorder(runtime, standInBundlePath(),
+    IcuDateTexts dates;
+    StandInRecorder recorder(runtime, dates, standInBundlePath(),
                              QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("VoiceMemos"));
     recorder.setDelays({.launch = seconds(0.8), .windowOpen = seconds(0.3), .record = seconds(0.3),
-                        .done = seconds(0.3), .renameCommit = seconds(0.1)});
+                        .done = seconds(0.3), .renameCommit = seconds(0.1),
+                        .transcript = seconds(20)});
     StandInAccessibility accessibility(recorder, runtime);
     StandInKeyEvents keyEvents(recorder);
     DesktopLinks links;
@@ -145,9 +150,12 @@ int main(int argc, char** argv) {
     });
     UpdateController::setShared(&updates);
 
+    LinuxNewFiles newFiles;
+    TranscriptFiles transcripts({runtime, preferences, dates, newFiles});
+
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
-                    updates, [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
+                    updates, transcripts, [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);

@@ -33,6 +33,7 @@ class Notifier;
 class PanelWindow;
 class Permissions;
 class Preferences;
+class TranscriptFiles;
 class UpdateController;
 class Workspace;
 
@@ -126,6 +127,7 @@ public:
         AlertSound& alertSound;
         GlobalHotkey& hotkey;
         UpdateController& updates;
+        TranscriptFiles& transcripts;
         // Called once, when the menu-bar item is first needed.
         std::function<std::unique_ptr<MenuBarController>(AppModel&)> makeMenuBar;
     };
@@ -192,6 +194,9 @@ public:
     // The first call only arms `confirmingDelete`; the second deletes.
     void deleteRecording();
 
+    // Saves the transcript of the row selected in the recorder; one export runs at a time.
+    void exportSelectedTranscript();
+
 private:
     struct ExportCandidate {
         QString title;
@@ -256,6 +261,9 @@ private:
 
     // Transcripts.
     void startArmedTranscriptExport();
+    Task<> autoExportTranscript(ExportCandidate candidate);
+    bool autoExportMayLook() const;
+    Task<> exportSelected();
 
     // Chrome.
     void applyChrome();
@@ -276,6 +284,7 @@ private:
 
     std::optional<TaskHandle> noticeTask_;
     std::optional<ExportCandidate> exportCandidate_;
+    bool transcriptExportBusy_ = false;
     bool stopRequestedByUs_ = false;
     std::optional<VoiceMemosAX::Stamp> namingStamp_;
     // The rename or delete under way; withdrawn when its naming ends, so it types and presses no more.

@@ -47,8 +47,8 @@ std::vector<TellhavenApp::Menu> TellhavenApp::commands() const {
              command(model.isPaused() ? "Resume Recording" : "Pause Recording", "Ctrl+P", recording,
                      [&model] { model.togglePause(); }),
              separator,
-             // No action until the model can export the selected recording's transcript.
-             command("Export Selected Transcript", "Shift+Ctrl+E", model.phase().isIdle(), {}),
+             command("Export Selected Transcript", "Shift+Ctrl+E", model.phase().isIdle(),
+                     [&model] { model.exportSelectedTranscript(); }),
              command("Show Voice Memos", "Shift+Ctrl+V", true, [&model] { model.bringVoiceMemosForward(); }),
          }},
         {"Help", helpItems()},

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -103,6 +104,38 @@ public:
         bool showsRecordingInProgress() const { return done && (hasPause || hasResume); }
     };
 
+    // One row of the recordings list, found again later only by comparing keys.
+    struct RowKey {
+        QString title;  // the row's first "AXUserInputLabels" entry
+        // The rest of its description without the transcription label: the date and time text
+        // and whatever follows it.
+        QString when;
+        // Composed and decomposed spellings of the same text are the same text.
+        friend bool operator==(const RowKey& a, const RowKey& b);
+    };
+
+    struct RowInfo {
+        RowKey key;
+        bool ready = false;  // a transcript can be shown
+        bool selected = false;
+        friend bool operator==(const RowInfo&, const RowInfo&) = default;
+    };
+
+    struct TranscriptResult {
+        enum class Kind { saved, notReady, missing, failed };
+        Kind kind = Kind::failed;
+        RowKey key;
+        QString text;  // saved: the transcript; failed: why
+
+        static TranscriptResult saved(RowKey key, QString text) { return {Kind::saved, std::move(key), std::move(text)}; }
+        static TranscriptResult notReady(RowKey key) { return {Kind::notReady, std::move(key), {}}; }
+        static TranscriptResult missing(RowKey key) { return {Kind::missing, std::move(key), {}}; }
+        static TranscriptResult failed(RowKey key, QString message) {
+            return {Kind::failed, std::move(key), std::move(message)};
+        }
+        friend bool operator==(const TranscriptResult&, const TranscriptResult&) = default;
+    };
+
     struct Snapshot {
         bool isRunning = false;
         bool isRecording = false;
@@ -129,6 +162,13 @@ public:
     // Both stop before their next key or press once the task that awaits them is cancelled.
     Task<Result> rename(QString from, QString to, std::optional<Stamp> stamp);
     Task<Result> deleteRecording(QString old, std::optional<Stamp> stamp);
+
+    // The rows that parse among the first `limit` rows of the recordings list, in list order;
+    // none when the recorder shows no list.
+    Task<std::optional<std::vector<RowInfo>>> listRows(int limit);
+    // The transcripts of these rows, one result per key in the same order. Voice Memos' selection
+    // and transcript pane are put back as they were.
+    Task<std::vector<TranscriptResult>> exportTranscripts(std::vector<RowKey> keys);
 
     // One walk over every window; none when the recorder is not running or gives no answer.
     std::optional<Scan> scanAll();
@@ -225,6 +265,28 @@ private:
     // After Delete was pressed: whether the scan shows exactly the target's row gone.
     enum class Deletion { stillShown, done, othersChanged };
     Deletion deletionIn(const Scan& before, std::size_t row, const Scan& after, const Target& target) const;
+
+    // The recordings list and the elements around it (VoiceMemosAXList.cpp). The list wait's
+    // pauses free the actor.
+    Task<std::optional<AXElement>> waitForList();
+    Task<std::optional<std::vector<RowInfo>>> listRowsOnActor(int limit);
+    // The first element of the recorder's windows that `accepts`, never one inside the list.
+    std::optional<AXElement> find(const std::function<bool(const AXElement&)>& accepts);
+    std::optional<AXElement> findFrom(const AXElement& element, int depth,
+                                      const std::function<bool(const AXElement&)>& accepts);
+    std::optional<AXElement> recordingsList();
+    std::optional<AXElement> transcriptElement();
+    std::optional<AXElement> transcriptionButton();
+    std::optional<QString> titleFieldValue();
+    // None when the row does not read as a title followed by its date and time text.
+    std::optional<RowInfo> info(const AXElement& row);
+
+    // Reading transcripts (VoiceMemosAXTranscripts.cpp).
+    Task<std::vector<TranscriptResult>> exportOnActor(std::vector<RowKey> keys);
+    // The transcript of the row with `key`, once the recorder shows it.
+    Task<TranscriptResult> exportOne(AXElement list, RowKey key);
+    void restore(const AXElement& list, const std::vector<AXElement>& selectionBefore, bool paneWasOpen,
+                 const std::vector<RowKey>& keys);
 
     // Typing into the recorder's focused field; the pauses between events hold the actor.
     // The name as it is typed and must read back: trimmed, each control character or line break a space.

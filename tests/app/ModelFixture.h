@@ -3,6 +3,7 @@
 #include "app/AlertSound.h"
 #include "app/AppModel.h"
 #include "app/Prefs.h"
+#include "automation/TranscriptFiles.h"
 #include "services/AudioMeter.h"
 #include "services/DockBouncer.h"
 #include "services/GlobalHotkey.h"
@@ -17,6 +18,9 @@
 #include "support/FakeSounds.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedAudioInput.h"
+#include "support/ScriptedNewFiles.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,10 @@ class ModelFixture : public EngineFixture {
 public:
     StandInAccessibility& accessibility = ax;
     MemoryPreferences preferences{scheduler.main()};
+    // Transcripts go to a folder of the test's own, never to the user's Downloads.
+    QTemporaryDir transcriptsFolder;
+    ScriptedNewFiles newFiles;
+    TranscriptFiles transcripts{{scheduler, preferences, dates, newFiles}};
     FakePermissions permissions;
     FakeAppActivation activation;
     ScriptedAudioInput microphone;
@@ -57,7 +65,7 @@ public:
 
     AppModel model{{scheduler, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
-                    updates,
+                    updates, transcripts,
                     [this](AppModel&) {
                         ++menuBarsMade;
                         auto made = std::make_unique<FakeMenuBar>();
@@ -68,6 +76,8 @@ public:
     ModelFixture() {
         microphoneGranted = [this] { return model.microphoneGranted(); };
         Prefs::registerDefaults(preferences);
+        preferences.setValue("transcriptFolder", transcriptsFolder.path());
+        scheduler.runUntilIdle();  // that write is heard before the model starts observing
         model.adopt(panel);
     }
 

@@ -62,7 +62,7 @@ TEST_F(TellhavenAppTest, MenusItemsAndShortcutsInOrder) {
                                                {"Stop Recording", "Ctrl+.", false},
                                                {"Pause Recording", "Ctrl+P", false},
                                                {"", "", true},
-                                               {"Export Selected Transcript", "Shift+Ctrl+E", false},
+                                               {"Export Selected Transcript", "Shift+Ctrl+E", true},
                                                {"Show Voice Memos", "Shift+Ctrl+V", true}}));
     EXPECT_EQ(menu(app, 2), (std::vector<Item>{{"Welcome to Tellhaven", "", true},
                                                {"Diagnostics…", "", true},
@@ -88,6 +88,7 @@ struct RecordingMenuCase {
     Moment moment;
     bool start, stop, pause;
     const char* pauseTitle;
+    bool exportTranscript;
 };
 
 class RecordingMenuTest : public TellhavenAppTest, public ::testing::WithParamInterface<RecordingMenuCase> {
@@ -118,17 +119,17 @@ TEST_P(RecordingMenuTest, FollowsThePhase) {
                                                           {"Stop Recording", "Ctrl+.", c.stop},
                                                           {c.pauseTitle, "Ctrl+P", c.pause},
                                                           {"", "", true},
-                                                          {"Export Selected Transcript", "Shift+Ctrl+E", false},
+                                                          {"Export Selected Transcript", "Shift+Ctrl+E", c.exportTranscript},
                                                           {"Show Voice Memos", "Shift+Ctrl+V", true}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     App, RecordingMenuTest,
-    ::testing::Values(RecordingMenuCase{"idle", Moment::idle, true, false, false, "Pause Recording"},
-                      RecordingMenuCase{"starting", Moment::starting, false, false, false, "Pause Recording"},
-                      RecordingMenuCase{"recording", Moment::recording, false, true, true, "Pause Recording"},
-                      RecordingMenuCase{"paused", Moment::paused, false, true, true, "Resume Recording"},
-                      RecordingMenuCase{"naming", Moment::naming, true, false, false, "Pause Recording"}),
+    ::testing::Values(RecordingMenuCase{"idle", Moment::idle, true, false, false, "Pause Recording", true},
+                      RecordingMenuCase{"starting", Moment::starting, false, false, false, "Pause Recording", true},
+                      RecordingMenuCase{"recording", Moment::recording, false, true, true, "Pause Recording", false},
+                      RecordingMenuCase{"paused", Moment::paused, false, true, true, "Resume Recording", false},
+                      RecordingMenuCase{"naming", Moment::naming, true, false, false, "Pause Recording", false}),
     CaseName());
 
 TEST_F(TellhavenAppTest, ChangesOfTheStateTheMenusReadAreTold) {
@@ -156,6 +157,10 @@ const TellhavenApp::MenuItem& item(const std::vector<TellhavenApp::Menu>& menus,
 }
 
 TEST_F(TellhavenAppTest, TheRecordingCommandsDriveTheModel) {
+    item(withoutWindows.commands(), "Export Selected Transcript").action();
+    EXPECT_EQ(noticeText(), "Exporting transcript…");
+    advance(10);
+
     item(withoutWindows.commands(), "Start Recording").action();
     scheduler.runUntilIdle();
     ASSERT_TRUE(phase().recording());

@@ -31,11 +31,11 @@ TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
     EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, false, false, std::nullopt}));
 
     const auto stamp = run(engine.stamp("New Recording"));
-    ASSERT_EQ(stamp, (VoiceMemosAX::Stamp{"14 Mar 2026 at 09:12", 1, "14 Mar 2026 at 09:12, 0:05"}));
+    ASSERT_EQ(stamp, (VoiceMemosAX::Stamp{"9:12\u202fAM", 1, "9:12\u202fAM, 0:05"}));
     EXPECT_EQ(run(engine.recordingExists("New Recording", *stamp)), (VoiceMemosAX::Presence{true, "New Recording"}));
 
     EXPECT_EQ(run(engine.rename("New Recording", "Weekly sync", stamp)), Result::ok());
-    EXPECT_TRUE(recorder.rowDescriptions().front().startsWith("Weekly sync, 14 Mar 2026 at 09:12, 0:0"))
+    EXPECT_TRUE(recorder.rowDescriptions().front().startsWith("Weekly sync, 9:12\u202fAM, 0:0"))
         << recorder.rowDescriptions().front().toStdString();
 
     EXPECT_EQ(run(engine.deleteRecording("Weekly sync", stamp)), Result::ok());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/standin/StandInAccessibility.h"
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
@@ -18,7 +19,9 @@ namespace tellhaven {
 class StandInFixture : public ::testing::Test {
 public:
     VirtualScheduler scheduler;
-    StandInRecorder recorder{scheduler, TELLHAVEN_STANDIN_BUNDLE};
+    // A fixed locale, so that the recorder's rows read the same on every machine.
+    IcuDateTexts dates{"en_US"};
+    StandInRecorder recorder{scheduler, dates, TELLHAVEN_STANDIN_BUNDLE};
     StandInAccessibility ax{recorder, scheduler};
     StandInKeyEvents keys{recorder};
     StandInWorkspace workspace{recorder};

@@ -1,3 +1,4 @@
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/standin/StandInLabels.h"
 #include "platform/standin/StandInRecorder.h"
 #include "support/VirtualScheduler.h"
@@ -73,7 +74,8 @@ TEST_F(StandInLabelsTest, WithoutATableOnlyTheEnglishTextsAreLeft) {
 
 TEST_F(StandInLabelsTest, TheRecorderShowsItsControlsAndRowsInItsLanguage) {
     VirtualScheduler scheduler;
-    StandInRecorder recorder(scheduler, bundle());
+    IcuDateTexts dates("en_US");
+    StandInRecorder recorder(scheduler, dates, bundle());
     recorder.open(false);
     recorder.select(recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05", QString("Hallo.")));
     recorder.setLanguage("de");

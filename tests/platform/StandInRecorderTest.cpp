@@ -104,7 +104,7 @@ TEST_F(StandInRecorderTest, RecordAndDoneAddTheNewestRowWithItsStartAndRecordedT
 
     EXPECT_EQ(recorder.state(), State::idle);
     EXPECT_EQ(recorder.rowDescriptions(),
-              (QStringList{"New Recording, 14 Mar 2026 at 09:12, 0:05", "Older, 13 Mar 2026 at 18:00, 1:00"}));
+              (QStringList{"New Recording, 9:12\u202fAM, 0:05", "Older, 13 Mar 2026 at 18:00, 1:00"}));
     const auto top = rows().front();
     EXPECT_EQ(read(top, "AXSelected"), AXValue(true));
     EXPECT_EQ(read(top, "AXUserInputLabels"), AXValue(AXList{"New Recording"}));

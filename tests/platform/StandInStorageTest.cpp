@@ -1,3 +1,4 @@
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/standin/StandInRecorder.h"
 #include "support/VirtualScheduler.h"
 
@@ -21,13 +22,14 @@ public:
     QString file() const { return QDir(folder()).filePath("recordings.json"); }
 
     std::unique_ptr<StandInRecorder> start() {
-        return std::make_unique<StandInRecorder>(scheduler, TELLHAVEN_STANDIN_BUNDLE, folder());
+        return std::make_unique<StandInRecorder>(scheduler, dates, TELLHAVEN_STANDIN_BUNDLE, folder());
     }
     // What a recorder started now over the same folder lists.
     QStringList listedAfterARestart() { return start()->rowDescriptions(); }
 
     QTemporaryDir home;
     VirtualScheduler scheduler;
+    IcuDateTexts dates{"en_US"};
 };
 
 TEST_F(StandInStorageTest, RecordingsSurviveARestart) {
@@ -46,7 +48,7 @@ TEST_F(StandInStorageTest, RecordingsSurviveARestart) {
 
     // The recording still running when Tellhaven quit is kept, as long as it ran.
     auto recorder = start();
-    EXPECT_EQ(recorder->rowDescriptions(), (QStringList{"New Recording, 14 Mar 2026 at 09:12, 0:05",
+    EXPECT_EQ(recorder->rowDescriptions(), (QStringList{"New Recording, 9:12\u202fAM, 0:05",
                                                         "Weekly sync, 13 Mar 2026 at 09:00, 0:30",
                                                         "Older, 13 Mar 2026 at 08:00, 0:20, Transcription available"}));
     EXPECT_EQ(recorder->recordings().back().transcript, "Hello there.");

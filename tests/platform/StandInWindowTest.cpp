@@ -1,3 +1,4 @@
+#include "platform/linux/IcuDateTexts.h"
 #include "platform/standin/StandInWindow.h"
 #include "support/VirtualScheduler.h"
 
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -60,7 +62,8 @@ public:
     }
 
     VirtualScheduler scheduler;
-    StandInRecorder recorder{scheduler, TELLHAVEN_STANDIN_BUNDLE};
+    IcuDateTexts dates{"en_US"};
+    StandInRecorder recorder{scheduler, dates, TELLHAVEN_STANDIN_BUNDLE};
     StandInWindow window{recorder};
 };
 
@@ -95,6 +98,37 @@ TEST_F(StandInWindowTest, FollowsTheRecorderAndOperatesIt) {
     EXPECT_EQ(recorder.windowCount(), 0);
     EXPECT_TRUE(recorder.isRunning());
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(StandInWindowTest, TheUserSelectsARowAndOpensItsTranscript) {
+    recorder.open(false);
+    const auto older = recorder.addRecording("Older", "13 Mar 2026 at 08:00", "0:20", QString("Older words."));
+    recorder.select(recorder.addRecording("Memo", "14 Mar 2026 at 08:00", "0:30"));
+    QApplication::processEvents();
+    auto* transcription = child<QPushButton>("transcription");
+    auto* pane = child<QPlainTextEdit>("transcript");
+    EXPECT_TRUE(transcription->isEnabled());
+    EXPECT_FALSE(pane->isVisible());
+
+    QListWidgetItem* olderRow = list()->item(1);
+    list()->setCurrentItem(olderRow);
+    emit list()->itemClicked(olderRow);
+    transcription->click();
+    QApplication::processEvents();
+    EXPECT_EQ(recorder.shownSerial(), older);
+    EXPECT_TRUE(recorder.transcriptOpen());
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->toPlainText(), "Older words.");
+    EXPECT_TRUE(transcription->isChecked());
+
+    transcription->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(recorder.transcriptOpen());
+    EXPECT_FALSE(pane->isVisible());
+
+    recorder.record();
+    QApplication::processEvents();
+    EXPECT_FALSE(transcription->isEnabled()) << "no transcript while recording";
 }
 
 TEST_F(StandInWindowTest, RowsChangeInPlace) {

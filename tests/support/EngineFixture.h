@@ -34,6 +34,17 @@ inline void PrintTo(const VoiceMemosAX::Presence& p, std::ostream* out) {
     *out << (p.listed ? "listed as \"" + p.title.toStdString() + '"' : std::string("missing"));
 }
 
+inline void PrintTo(const VoiceMemosAX::RowInfo& row, std::ostream* out) {
+    *out << "{\"" << row.key.title.toStdString() << "\", \"" << row.key.when.toStdString() << "\""
+         << (row.ready ? ", ready" : "") << (row.selected ? ", selected" : "") << "}";
+}
+
+inline void PrintTo(const VoiceMemosAX::TranscriptResult& result, std::ostream* out) {
+    static const char* const kinds[] = {"saved", "notReady", "missing", "failed"};
+    *out << kinds[static_cast<int>(result.kind)] << "(\"" << result.key.title.toStdString() << "\", \""
+         << result.text.toStdString() << "\")";
+}
+
 inline void PrintTo(const VoiceMemosAX::Snapshot& s, std::ostream* out) {
     *out << "{running " << s.isRunning << ", recording " << s.isRecording << ", paused " << s.isPaused << ", title "
          << (s.title ? '"' + s.title->toStdString() + '"' : std::string("none")) << "}";

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <ostream>
 
@@ -8,3 +10,7 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+inline void PrintTo(const QDate& date, std::ostream* out) { *out << date.toString(Qt::ISODate).toStdString(); }
+
+inline void PrintTo(const QTime& time, std::ostream* out) { *out << time.toString(Qt::ISODate).toStdString(); }

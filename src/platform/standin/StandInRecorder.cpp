@@ -4,8 +4,8 @@
 
 namespace tellhaven {
 
-StandInRecorder::StandInRecorder(Runtime& runtime, QString bundlePath, QString storageFolder)
-    : runtime_(runtime), bundlePath_(std::move(bundlePath)), labels_(bundlePath_),
+StandInRecorder::StandInRecorder(Runtime& runtime, const DateTexts& dates, QString bundlePath, QString storageFolder)
+    : runtime_(runtime), dates_(dates), bundlePath_(std::move(bundlePath)), labels_(bundlePath_),
       storageFolder_(std::move(storageFolder)) {
     load();
 }
@@ -201,12 +201,18 @@ std::vector<StandInRecorder::Recording> StandInRecorder::recordings() const {
 std::vector<StandInRecorder::Row> StandInRecorder::rows() const {
     std::lock_guard lock(mutex_);
     std::vector<Row> rows;
-    for (const auto& recording : recordings_) rows.push_back({recording.serial, rowDescription(recording)});
+    const QDate now = today();
+    for (const auto& recording : recordings_) rows.push_back({recording.serial, rowDescription(recording, now)});
     return rows;
 }
 
+// A new day retells the days of the recorder's own recordings.
 std::uint64_t StandInRecorder::rowsVersion() const {
     std::lock_guard lock(mutex_);
+    if (const QDate now = today(); now != rowsDay_) {
+        rowsDay_ = now;
+        ++rowsVersion_;
+    }
     return rowsVersion_;
 }
 
@@ -216,8 +222,8 @@ QStringList StandInRecorder::rowDescriptions() const {
     return descriptions;
 }
 
-QString StandInRecorder::rowDescription(const Recording& recording) const {
-    QString text = recording.title + ", " + recording.dateText + ", " + recording.duration;
+QString StandInRecorder::rowDescription(const Recording& recording, QDate today) const {
+    QString text = recording.title + ", " + dateTextOf(recording, today) + ", " + recording.duration;
     if (recording.transcript) text += ", " + labels_.transcriptionAvailable(language_);
     return text;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/DateTexts.h"
 #include "platform/KeyEvents.h"
 #include "platform/standin/StandInLabels.h"
 #include "runtime/Duration.h"
 #include "runtime/Observed.h"
 #include "runtime/Runtime.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -37,9 +39,11 @@ public:
     struct Recording {
         std::uint64_t serial = 0;
         QString title;
-        QString dateText;
+        QString dateText;  // as given; its row shows `madeAt` instead where that is known
         QString duration;
         std::optional<QString> transcript;
+        // When the recorder made it: its row tells the day as seen from today.
+        std::optional<QDateTime> madeAt{};
     };
 
     // A recordings-list row as the list describes it.
@@ -55,6 +59,10 @@ public:
         Duration record{0};
         Duration done{0};
         Duration renameCommit{0};
+        // After a recording ends, until its transcript appears; none: no transcript is made.
+        std::optional<Duration> transcript{};
+        // Reads of a new transcript's text until it shows all of it.
+        int transcriptFillReads = 3;
     };
 
     struct Faults {
@@ -82,10 +90,19 @@ public:
         std::optional<QString> fieldShowsTitle{};
         // Every element that has one of these attributes answers the given value instead.
         std::map<QString, AXValue> attributeOverrides{};
+        // Each read of a transcript shows other text than the read before.
+        bool transcriptNeverSettles = false;
+        // The transcript pane shows no text.
+        bool emptyTranscript = false;
+        // A pressed row is accepted but neither selected nor shown.
+        bool rowPressOpensNothing = false;
+        // The window has no recordings list.
+        bool noList = false;
     };
 
-    // Keeps its recordings in `storageFolder`, or only in memory when none is given.
-    StandInRecorder(Runtime& runtime, QString bundlePath, QString storageFolder = {});
+    // Keeps its recordings in `storageFolder`, or only in memory when none is given. Its rows tell
+    // the days of its own recordings with `dates`.
+    StandInRecorder(Runtime& runtime, const DateTexts& dates, QString bundlePath, QString storageFolder = {});
     // Writes what is not yet written.
     ~StandInRecorder();
     StandInRecorder(const StandInRecorder&) = delete;
@@ -124,7 +141,13 @@ public:
     // Adds a recording at the top of the list, as the newest; returns its serial.
     std::uint64_t addRecording(QString title, QString dateText, QString duration,
                                std::optional<QString> transcript = {});
+    // A transcript that is there complete at once.
     void setTranscript(std::uint64_t serial, QString text);
+    // Makes the recording's transcript now, as the recorder does a set time after a recording
+    // ends; its text fills in over a few reads.
+    void transcribe(std::uint64_t serial);
+    // The Transcription button: opens or closes the transcript pane of the shown recording.
+    void toggleTranscript();
     void select(std::uint64_t serial);
     // The user edits a recording's title in the window, also the one still recording.
     void retitle(std::uint64_t serial, QString title);
@@ -141,6 +164,9 @@ public:
     // None while no title field is shown.
     std::optional<QString> titleFieldValue() const;
     bool titleFieldFocused() const;
+    bool transcriptOpen() const;
+    // What the transcript pane shows; none while it is not shown.
+    std::optional<QString> transcriptPane() const;
 
     // The accessibility tree, for StandInAccessibility.
     AXError copyAttribute(const AXElement& element, const QString& attribute, AXValue& value);
@@ -174,6 +200,7 @@ private:
     // Under the lock: the tree of the current state, made again only after a change.
     Tree& tree();
     void build(Tree& tree) const;
+    AXError copyAttributeLocked(const AXElement& element, const QString& attribute, AXValue& value, bool& paneRead);
     AXError onNode(const AXElement& element, const std::function<AXError(Tree&, const TreeNode&)>& act);
     void notify();
     // Under the lock: runs `job` now when `d` is zero, else later under the lock on the main executor.
@@ -200,7 +227,15 @@ private:
     QString nextTitle() const;
     static QString durationText(Duration d);
     QString elapsedText() const;
-    QString rowDescription(const Recording& recording) const;
+    // As the list shows it on the day `today`.
+    QString rowDescription(const Recording& recording, QDate today) const;
+    QString dateTextOf(const Recording& recording, QDate today) const;
+    QDate today() const;
+    // The text the transcript pane shows now, and a read of it as the accessibility tree answers
+    // it, which moves a transcript's filling in on.
+    QString paneText() const;
+    QString readPane();
+    void makeTranscript(std::uint64_t serial);
     std::optional<QString> fieldValue() const;
     bool recordButtonShown() const;
     Recording* find(std::uint64_t serial);
@@ -215,6 +250,7 @@ private:
     void save(const std::vector<Recording>& recordings) const;
 
     Runtime& runtime_;
+    const DateTexts& dates_;
     const QString bundlePath_;
     const StandInLabels labels_;
     const QString storageFolder_;
@@ -228,9 +264,12 @@ private:
     // Shared only because the tree's type is complete just where it is made.
     std::shared_ptr<Tree> tree_;
     std::uint64_t treeGeneration_ = 0;
-    // The Record button shows up with time alone, without a change.
+    // The Record button shows up with time alone, without a change; the rows' days move on at midnight.
     bool treeShowsRecordButton_ = false;
-    std::uint64_t rowsVersion_ = 0;
+    QDate treeDay_;
+    Instant dayCheckedAt_{0};
+    mutable std::uint64_t rowsVersion_ = 0;
+    mutable QDate rowsDay_;
     bool savePending_ = false;
     QString language_ = "en";
     Delays delays_;
@@ -256,6 +295,9 @@ private:
     std::set<std::uint64_t> selected_;
     std::optional<std::uint64_t> shown_;
     bool transcriptOpen_ = false;
+    // Transcripts still filling in: serial -> reads so far.
+    std::map<std::uint64_t, int> fillReads_;
+    int unsettledReads_ = 0;
 
     std::optional<Ongoing> ongoing_;
     bool starting_ = false;

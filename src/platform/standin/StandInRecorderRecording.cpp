@@ -1,7 +1,5 @@
 #include "platform/standin/StandInRecorder.h"
 
-#include <QLocale>
-
 #include <chrono>
 
 namespace tellhaven {
@@ -68,9 +66,8 @@ void StandInRecorder::setPaused(bool paused) {
 
 void StandInRecorder::startRecording() {
     endEditing();
-    const auto dateText = QLocale::c().toString(runtime_.wallNow(), "d MMM yyyy 'at' HH:mm");
     ongoing_.emplace();
-    ongoing_->recording = Recording{nextSerial_++, nextTitle(), dateText, {}, std::nullopt};
+    ongoing_->recording = Recording{nextSerial_++, nextTitle(), {}, {}, std::nullopt, runtime_.wallNow()};
     ongoing_->startedAt = runtime_.now();
 }
 
@@ -85,6 +82,7 @@ void StandInRecorder::stopRecording() {
     insertNewest(std::move(finished.recording));
     selected_ = {serial};
     shown_ = serial;
+    if (delays_.transcript) later(*delays_.transcript, [this, serial] { makeTranscript(serial); });
 }
 
 // "New Recording", then "New Recording 2" and so on: the first title no recording has.

@@ -18,6 +18,7 @@ constexpr Duration saveDelay = seconds(1);
 QJsonObject toJson(const StandInRecorder::Recording& recording) {
     QJsonObject object{{"title", recording.title}, {"date", recording.dateText}, {"duration", recording.duration}};
     if (recording.transcript) object["transcript"] = *recording.transcript;
+    if (recording.madeAt) object["made"] = recording.madeAt->toUTC().toString(Qt::ISODateWithMs);
     return object;
 }
 
@@ -29,12 +30,15 @@ std::optional<std::vector<StandInRecorder::Recording>> parse(const QByteArray& b
     for (const QJsonValue& item : list.toArray()) {
         const QJsonObject o = item.toObject();
         const QJsonValue transcript = o.value("transcript");
+        const QJsonValue made = o.value("made");
+        const QDateTime madeAt = QDateTime::fromString(made.toString(), Qt::ISODateWithMs);
         if (!o.value("title").isString() || !o.value("date").isString() || !o.value("duration").isString() ||
-            !(transcript.isUndefined() || transcript.isString()))
+            !(transcript.isUndefined() || transcript.isString()) || !(made.isUndefined() || madeAt.isValid()))
             return std::nullopt;
         recordings.push_back({0, o.value("title").toString(), o.value("date").toString(),
                               o.value("duration").toString(),
-                              transcript.isString() ? std::optional(transcript.toString()) : std::nullopt});
+                              transcript.isString() ? std::optional(transcript.toString()) : std::nullopt,
+                              made.isUndefined() ? std::nullopt : std::optional(madeAt.toLocalTime())});
     }
     return recordings;
 }

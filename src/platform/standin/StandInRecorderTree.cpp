@@ -41,7 +41,7 @@ enum class Control { none, inert, record, done, pause, resume, remove, transcrip
 
 // Values read from the state when asked: the running time moves without a change, and the list's
 // rows would cost a pass over every recording at each making of the tree.
-enum class Live { none, elapsed, list };
+enum class Live { none, elapsed, list, transcript };
 
 using Attributes = std::map<QString, AXValue>;
 
@@ -122,7 +122,7 @@ private:
     Node row(std::uint64_t serial) const {
         const Recording& recording = *owner_.find(serial);
         return Node{{{"AXRole", "AXRow"},
-                     {"AXDescription", owner_.rowDescription(recording)},
+                     {"AXDescription", owner_.rowDescription(recording, owner_.treeDay_)},
                      {"AXUserInputLabels", AXList{recording.title}},
                      {"AXSelected", owner_.selected_.count(serial) > 0}},
                     {},
@@ -141,12 +141,20 @@ bool StandInRecorder::recordButtonShown() const {
     return !ongoing_ && runtime_.now() >= windowOpenedAt_ + faults_.recordButtonDelay;
 }
 
+// Reading the wall clock's day costs more than a whole read, so a new day is looked for once a
+// second, and shows within that second.
 StandInRecorder::Tree& StandInRecorder::tree() {
-    if (!tree_ || treeGeneration_ != generation_ || treeShowsRecordButton_ != recordButtonShown()) {
-        tree_ = std::make_shared<Tree>(*this);
-        build(*tree_);
-        treeGeneration_ = generation_;
-        treeShowsRecordButton_ = recordButtonShown();
+    const bool stale = !tree_ || treeGeneration_ != generation_ || treeShowsRecordButton_ != recordButtonShown();
+    if (stale || runtime_.now() >= dayCheckedAt_ + seconds(1)) {
+        dayCheckedAt_ = runtime_.now();
+        const QDate day = today();
+        if (stale || day != treeDay_) {
+            treeDay_ = day;
+            tree_ = std::make_shared<Tree>(*this);
+            build(*tree_);
+            treeGeneration_ = generation_;
+            treeShowsRecordButton_ = recordButtonShown();
+        }
     }
     return *tree_;
 }
@@ -193,9 +201,10 @@ void StandInRecorder::build(Tree& tree) const {
               {"AXDescription", "Search"},
               {"AXValue", ""}});
     tree.add(sidebar, listScroll, group("AXScrollArea"));
-    tree.add(listScroll, list,
-             {{"AXRole", "AXOutline"}, {"AXIdentifier", "RecordingsList"}, {"AXDescription", "Recordings"}},
-             Control::none, Live::list);
+    if (!faults_.noList)
+        tree.add(listScroll, list,
+                 {{"AXRole", "AXOutline"}, {"AXIdentifier", "RecordingsList"}, {"AXDescription", "Recordings"}},
+                 Control::none, Live::list);
     tree.add(sidebar, recordBar, group());
     if (recordButtonShown()) tree.add(recordBar, recordButton, button("Record", "RecordButton"), Control::record);
 
@@ -209,7 +218,7 @@ void StandInRecorder::build(Tree& tree) const {
                   {"AXFocused", editText_.has_value()}},
                  Control::titleField);
     }
-    if (shown) tree.add(header, dateLabel, {{"AXRole", "AXStaticText"}, {"AXValue", shown->dateText}});
+    if (shown) tree.add(header, dateLabel, {{"AXRole", "AXStaticText"}, {"AXValue", dateTextOf(*shown, treeDay_)}});
     tree.add(detail, waveform, group());
     tree.add(waveform, waveformTrack, group());
     if (ongoing_ || shown)
@@ -226,13 +235,21 @@ void StandInRecorder::build(Tree& tree) const {
     if (shown && transcriptOpen_) {
         tree.add(detail, transcriptScroll, group("AXScrollArea"));
         tree.add(transcriptScroll, transcriptView,
-                 {{"AXRole", "AXStaticText"},
-                  {"AXDescription", labels_.transcriptView(language_)},
-                  {"AXValue", shown->transcript.value_or(QString())}});
+                 {{"AXRole", "AXStaticText"}, {"AXDescription", labels_.transcriptView(language_)}}, Control::none,
+                 Live::transcript);
     }
 }
 
+// A read of the transcript's text moves its filling in on, which the window shows.
 AXError StandInRecorder::copyAttribute(const AXElement& element, const QString& attribute, AXValue& value) {
+    bool paneRead = false;
+    const AXError result = copyAttributeLocked(element, attribute, value, paneRead);
+    if (paneRead) notify();
+    return result;
+}
+
+AXError StandInRecorder::copyAttributeLocked(const AXElement& element, const QString& attribute, AXValue& value,
+                                             bool& paneRead) {
     std::lock_guard lock(mutex_);
     if (!running_) return AXError::invalidElement;
     const bool readsRows = attribute == "AXChildren" && element.id == tree().id(list);
@@ -243,7 +260,8 @@ AXError StandInRecorder::copyAttribute(const AXElement& element, const QString& 
     auto& tree = this->tree();
     const auto* node = tree.find(element);
     if (!node) return AXError::invalidElement;
-    auto found = tree.value(*node, attribute);
+    paneRead = node->live == Live::transcript && attribute == "AXValue";
+    auto found = paneRead ? std::optional<AXValue>(readPane()) : tree.value(*node, attribute);
     if (!found) return AXError::attributeUnsupported;
     value = std::move(*found);
     auto overridden = faults_.attributeOverrides.find(attribute);
@@ -306,6 +324,7 @@ AXError StandInRecorder::perform(const AXElement& element, const QString& action
             case Control::transcription: transcriptOpen_ = !transcriptOpen_; break;
             case Control::titleField: focusTitleField(); break;
             case Control::row:
+                if (faults_.rowPressOpensNothing) break;
                 selected_ = {node.serial};
                 show(node.serial);
                 break;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -37,7 +38,9 @@ StandInWindow::StandInWindow(StandInRecorder& recorder, QWidget* parent)
       record_(new QPushButton("Record", this)),
       done_(new QPushButton("Done", this)),
       pauseResume_(new QPushButton("Pause", this)),
-      delete_(new QPushButton("Delete", this)) {
+      delete_(new QPushButton("Delete", this)),
+      transcription_(new QPushButton("Transcription", this)),
+      transcript_(new QPlainTextEdit(this)) {
     setWindowTitle(StandInRecorder::localizedName);
     // Tellhaven drives it from behind; showing it must not take the keyboard from the user.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -52,15 +55,21 @@ StandInWindow::StandInWindow(StandInRecorder& recorder, QWidget* parent)
     done_->setObjectName("done");
     pauseResume_->setObjectName("pauseResume");
     delete_->setObjectName("delete");
+    transcription_->setObjectName("transcription");
+    transcription_->setCheckable(true);
+    transcript_->setObjectName("transcript");
+    transcript_->setReadOnly(true);
+    transcript_->setMaximumHeight(120);
 
     auto* buttons = new QHBoxLayout;
-    for (auto* button : {record_, done_, pauseResume_, delete_}) buttons->addWidget(button);
+    for (auto* button : {record_, done_, pauseResume_, delete_, transcription_}) buttons->addWidget(button);
     auto* titleLine = new QFormLayout;
     titleLine->addRow("Title:", title_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(state_);
     layout->addLayout(titleLine);
     layout->addWidget(rows_);
+    layout->addWidget(transcript_);
     layout->addLayout(buttons);
     resize(420, 360);
 
@@ -73,6 +82,7 @@ StandInWindow::StandInWindow(StandInRecorder& recorder, QWidget* parent)
             recorder_.pause();
     });
     connect(delete_, &QPushButton::clicked, this, [this] { recorder_.deleteShown(); });
+    connect(transcription_, &QPushButton::clicked, this, [this] { recorder_.toggleTranscript(); });
     connect(rows_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { recorder_.select(item->data(Qt::UserRole).toULongLong()); });
     connect(title_, &QLineEdit::returnPressed, this, [this] { commitTitle(); });
@@ -105,6 +115,11 @@ void StandInWindow::refresh() {
     pauseResume_->setEnabled(state != State::idle);
     pauseResume_->setText(state == State::paused ? "Resume" : "Pause");
     delete_->setEnabled(state == State::idle && shown.has_value());
+    transcription_->setEnabled(state == State::idle && shown.has_value());
+    const auto pane = recorder_.transcriptPane();
+    transcription_->setChecked(pane.has_value());
+    transcript_->setVisible(pane.has_value());
+    if (pane && transcript_->toPlainText() != *pane) transcript_->setPlainText(*pane);
 
     const bool open = recorder_.windowCount() > 0;
     if (open != isVisible()) setVisible(open);

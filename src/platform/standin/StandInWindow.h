@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tellhaven {
@@ -44,6 +45,8 @@ private:
     QPushButton* done_;
     QPushButton* pauseResume_;
     QPushButton* delete_;
+    QPushButton* transcription_;
+    QPlainTextEdit* transcript_;
 
     std::map<std::uint64_t, QListWidgetItem*> items_;  // by serial
     std::optional<std::uint64_t> rowsVersion_;
