@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/StartPromptController.h"
 #include "automation/VoiceMemosAX.h"
-#include "panels/StartPromptController.h"
 #include "runtime/Observed.h"
 #include "runtime/Runtime.h"
 #include "runtime/Task.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/StartPromptController.h"
+#include "app/StartPromptController.h"
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
 #include "services/DockBouncer.h"

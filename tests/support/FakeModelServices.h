@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/StartPromptController.h"
 #include "panels/PanelWindow.h"
-#include "panels/StartPromptController.h"
 #include "platform/AppActivation.h"
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
