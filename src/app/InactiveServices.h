@@ -39,6 +39,7 @@ public:
 class InactiveCalendarWatcher final : public CalendarWatcher {
 public:
     void start() override {}
+    Task<bool> requestAccess() override { co_return false; }
 };
 
 // Posts and withdraws nothing, so no action ever comes back.

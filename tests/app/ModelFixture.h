@@ -4,6 +4,7 @@
 #include "app/Prefs.h"
 #include "services/AudioMeter.h"
 #include "services/GlobalHotkey.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeModelServices.h"
@@ -14,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
-#include <string>
 #include <memory>
 
 namespace tellhaven {
@@ -99,17 +98,6 @@ template <class Case>
 class ModelCaseTest : public ModelFixture, public ::testing::WithParamInterface<Case> {
 protected:
     ModelCaseTest() { launchRecorder(); }
-};
-
-// Names parameterised cases after their `name` field.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        std::string name;
-        for (char ch : std::string(info.param.name))
-            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-        return name;
-    }
 };
 
 }  // namespace tellhaven

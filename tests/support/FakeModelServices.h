@@ -70,7 +70,13 @@ public:
 class FakeCalendarWatcher final : public CalendarWatcher {
 public:
     void start() override { ++starts; }
+    Task<bool> requestAccess() override {
+        ++accessRequests;
+        co_return granted;
+    }
     int starts = 0;
+    int accessRequests = 0;
+    bool granted = true;
 };
 
 class FakeNotifier final : public Notifier {
