@@ -49,10 +49,8 @@ void StartPromptPanel::show(const Prompt& prompt, std::function<void()> onRecord
         const QRect area = screen->availableGeometry();
         card_->move(area.x() + area.width() / 2 - StartPromptView::cardWidth / 2, area.top() + topMargin);
     }
-    // Made a window first, so that the window system has it on every desktop before it shows.
-    card_->winId();
-    desktop_.showOnAllDesktops(*card_);
     card_->show();
+    desktop_.showOnAllDesktops(*card_);
     card_->raise();
 
     dismissTask_ = spawn(runtime_.main(), dismissLater(this, alive_));

@@ -8,7 +8,7 @@ namespace tellhaven {
 class DesktopWindows {
 public:
     virtual ~DesktopWindows() = default;
-    // Keeps a top-level window on every virtual desktop; best before it is first shown.
+    // Keeps a top-level window on every virtual desktop.
     virtual void showOnAllDesktops(QWidget& window) = 0;
 };
 
