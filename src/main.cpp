@@ -7,24 +7,34 @@
 #include "automation/VoiceMemosLabels.h"
 #include "panels/FrameClock.h"
 #include "panels/RecorderPanelController.h"
+#include "panels/StartPromptPanel.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
+#include "platform/linux/EdsCalendar.h"
 #include "platform/linux/PlistBundles.h"
+#include "platform/linux/ProcProcesses.h"
+#include "platform/linux/PulseMicUsage.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
+#include "platform/linux/X11DesktopWindows.h"
 #include "platform/linux/X11HotKeys.h"
+#include "platform/linux/X11WindowList.h"
 #include "platform/standin/StandInAccessibility.h"
+#include "platform/standin/StandInIncomingCall.h"
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
 #include "platform/standin/StandInWindow.h"
 #include "platform/standin/StandInWorkspace.h"
 #include "runtime/QtRuntime.h"
 #include "services/AudioMeter.h"
+#include "services/CalendarMeetingWatcher.h"
+#include "services/CallSignWatcher.h"
 #include "services/GlobalHotkey.h"
+#include "services/MicUseWatcher.h"
 #include "shell/ApplicationMenus.h"
 
 #include <QApplication>
@@ -66,6 +76,7 @@ int main(int argc, char** argv) {
     DesktopLinks links;
     StandInWorkspace workspace(recorder, [&links](const QUrl& url) { links.open(url); });
     StandInWindow recorderWindow(recorder);
+    recorderWindow.addButton("Incoming call", [&recorder, &workspace] { ringIncomingCall(recorder, workspace); });
     // The stand-in's window plays another application: it is not one of ours.
     auto isOurs = [&recorderWindow](const QWidget* window) { return window != &recorderWindow; };
 
@@ -81,11 +92,16 @@ int main(int argc, char** argv) {
     AudioMeter meter(runtime, permissions, microphone);
     X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
     GlobalHotkey hotkey(runtime, hotKeys);
-    InactiveCallWatcher callWatcher;
+    X11WindowList windows(X11HotKeys::sessionDisplay());
+    CallSignWatcher callWatcher(workspace, windows, diagnostics);
     InactiveDockBouncer dock;
-    InactiveStartPrompt startPrompt;
-    InactiveMicWatcher micWatcher;
-    InactiveCalendarWatcher calendarWatcher;
+    X11DesktopWindows desktopWindows;
+    StartPromptPanel startPrompt(runtime, preferences, desktopWindows);
+    PulseMicUsage micUsage;
+    ProcProcesses processes;
+    MicUseWatcher micWatcher(runtime, preferences, micUsage, processes);
+    EdsCalendar calendar;
+    CalendarMeetingWatcher calendarWatcher(runtime, preferences, calendar);
     InactiveNotifier notifier;
     InactiveUpdateController updates;
 

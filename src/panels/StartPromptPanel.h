@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartPromptController.h"
+#include "panels/StartPromptView.h"
 #include "runtime/Task.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@ namespace tellhaven {
 class DesktopWindows;
 class Preferences;
 class Runtime;
-class StartPromptView;
 
 // Shows the offer card at the top centre of the screen, over everything and on every desktop,
 // without taking the keyboard; hides it after 30 s, when one of its buttons is used, or when the

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -18,6 +20,9 @@ class StandInWindow final : public QWidget {
 public:
     explicit StandInWindow(StandInRecorder& recorder, QWidget* parent = nullptr);
     ~StandInWindow() override;
+
+    // A button under the recorder's own, for what happens around the recorder.
+    void addButton(const QString& title, std::function<void()> onClick);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
