@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 using namespace tellhaven;
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     Diagnostics diagnostics(runtime);
     Diagnostics::setShared(&diagnostics);
 
-    StandInRecorder recorder(runtime, standInBundlePath());
+    StandInRecorder recorder(runtime, standInBundlePath(),
+                             QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("VoiceMemos"));
     recorder.setDelays({.launch = seconds(0.8), .windowOpen = seconds(0.3), .record = seconds(0.3),
                         .done = seconds(0.3), .renameCommit = seconds(0.1)});
     StandInAccessibility accessibility(recorder, runtime);

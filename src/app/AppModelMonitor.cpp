@@ -75,7 +75,10 @@ Task<> AppModel::checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snaps
     // An answer about a naming that has ended meanwhile says nothing about the current one, nor
     // one asked before a rename or delete of ours began.
     if (!phase().naming() || namingSerial_ != naming || namingStatus().isBusy()) co_return;
-    if (presence && !presence->listed) {
+    // A recording the list stopped showing is not taken back: a row that holds its stamp again may
+    // be a new recording made in its place, even under the freed title.
+    const bool replaced = presence && presence->listed && namingMisses_ > 0;
+    if ((presence && !presence->listed) || replaced) {
         ++namingMisses_;
     } else {
         namingMisses_ = 0;  // found, or no usable answer

@@ -23,6 +23,7 @@ public:
     void setup() override {}
     void clear(const QString&) override {}
     void requestAuthorizationIfNeeded() override {}
+    void post(const Request&) override {}
 };
 
 // Checks for nothing.

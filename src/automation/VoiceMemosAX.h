@@ -53,10 +53,13 @@ public:
     };
 
     // A recording's date and time text as its row shows it. Recordings made in the same minute
-    // share one; `sharedBy` counts the rows that held it when it was read, this one included.
+    // share one; `sharedBy` counts the rows that held it when it was read, this one included, and
+    // `detail` is the rest of its row after the title (date, duration, ...), which tells most of
+    // them apart and stays when the user retitles it.
     struct Stamp {
         QString text;
         int sharedBy = 1;
+        QString detail;
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
 
@@ -167,15 +170,22 @@ private:
     static bool isTitled(const Row& row, const QString& title);
     static QString titleOf(const Row& row);
     static std::optional<QString> stampOf(const Row& row, const QString& title);
-    // Which of the scan's rows is the target, whatever its title now; none when no row, or more
-    // than one, can be it.
-    static std::optional<std::size_t> rowOf(const Scan& scan, const Target& target);
-    static std::optional<Presence> presenceIn(const std::optional<Scan>& scan, const Target& target);
+    // The rest of the row after its title, without a transcript's label; empty when unknown.
+    QString detailOf(const Row& row, const QString& title) const;
+    // Which of the scan's rows is the target, whatever its title now. `ambiguous`: more than one
+    // row could be it, which is not the same as none.
+    struct RowMatch {
+        std::optional<std::size_t> row;
+        bool ambiguous = false;
+    };
+    RowMatch matchRow(const Scan& scan, const Target& target) const;
+    std::optional<std::size_t> rowOf(const Scan& scan, const Target& target) const { return matchRow(scan, target).row; }
+    std::optional<Presence> presenceIn(const std::optional<Scan>& scan, const Target& target) const;
     // The target's row shows its expected title and is the one row selected, so the title field
     // belongs to it; nothing is being recorded, which would own the field instead.
-    static bool selectsTarget(const Scan& scan, const Target& target);
+    bool selectsTarget(const Scan& scan, const Target& target) const;
     // The same, and the title field shows the expected title.
-    static bool showsTarget(const Scan& scan, const Target& target);
+    bool showsTarget(const Scan& scan, const Target& target) const;
     // The rows other than the target's are as they were, ignoring transcripts that became available.
     bool othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after, std::size_t afterRow) const;
     QString rowKey(const Row& row) const;
@@ -189,6 +199,9 @@ private:
         bool rowPressed = false;
         // The last pass found the recorder running but silent.
         bool unanswered = false;
+        bool bound = false;
+        // No one row had the title when the list was first seen: nothing can be the target.
+        bool unmatched = false;
     };
     Search newSearch() const;
     // When a wait of `checks` paced checks ends, also if every check waits out the time-out.
@@ -196,7 +209,13 @@ private:
     // The answer of an operation whose caller has stopped waiting for it.
     static Result withdrawn();
     // Brings the recorder to show the target; the scan that shows it, or none when the search ends.
-    Task<std::optional<Scan>> waitForTarget(Target target, Search& search);
+    Task<std::optional<Scan>> waitForTarget(Target& target, Search& search);
+    // Without a stamp, the recording is the one row with its title when the call first sees the
+    // list: it takes that row's stamp, so that a recording made later under the same title is never
+    // taken for it. False when no one row has the title then.
+    bool bindToTitle(Target& target, const Scan& scan) const;
+    // The stamp a row gives the recording titled `title`, counted over the rows it shares it with.
+    std::optional<Stamp> stampIn(const Scan& scan, std::size_t row, const QString& title) const;
     // What a search that ended without the target means, after the caller's own report.
     Result notShown(const Target& target, const Search& search);
     // After Delete was pressed: whether the scan shows exactly the target's row gone.

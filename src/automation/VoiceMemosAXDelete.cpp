@@ -16,7 +16,7 @@ Task<VoiceMemosAX::Result> VoiceMemosAX::deleteRecording(QString old, std::optio
 // Delete cannot be undone: it is pressed only on a scan that proves the target shown, made in the
 // same step, and success means the list seen with exactly that row gone.
 Task<VoiceMemosAX::Result> VoiceMemosAX::deleteOnActor(QString old, std::optional<Stamp> stamp) {
-    const Target target{old, stamp};
+    Target target{old, stamp};
     if (isGone(target)) co_return Result::gone();
     Search search = newSearch();
     const auto shown = co_await waitForTarget(target, search);

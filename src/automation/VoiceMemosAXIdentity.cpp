@@ -29,12 +29,19 @@ std::optional<QString> VoiceMemosAX::stampOf(const Row& row, const QString& titl
     return VoiceMemosLabels::stamp(*row.description, title);
 }
 
-// With a stamp, the target is the newest row that holds it: no newer recording can take the stamp
-// without a recording beginning, which ends the naming. When fewer rows hold it than when it was
-// read, one recording of that minute is gone and the newest left may be an older one: it counts only
-// under the expected title, which no other of them has. When more hold it, it singles out none.
-// Without a stamp, the one row with the expected title.
-std::optional<std::size_t> VoiceMemosAX::rowOf(const Scan& scan, const Target& target) {
+QString VoiceMemosAX::detailOf(const Row& row, const QString& title) const {
+    const QString key = rowKey(row);
+    const QString owner = row.label.value_or(title);
+    if (owner.isEmpty() || !key.startsWith(owner + u',')) return {};
+    return key.sliced(owner.size() + 1).trimmed();
+}
+
+// With a stamp, the target is the newest of the rows that hold it with the target's detail: no newer
+// recording can join them without a recording beginning, which ends the naming. When fewer of them
+// are left than when the stamp was read, one of those recordings is gone and the newest left may be
+// an older one: it counts only under the expected title, which no other of them has. When more,
+// none is singled out. Without a stamp, the one row with the expected title.
+VoiceMemosAX::RowMatch VoiceMemosAX::matchRow(const Scan& scan, const Target& target) const {
     const std::vector<Row>& rows = scan.listRows;
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -43,26 +50,31 @@ std::optional<std::size_t> VoiceMemosAX::rowOf(const Scan& scan, const Target& t
                                             : isTitled(rows[i], target.title);
         if (candidate) candidates.push_back(i);
     }
-    if (candidates.empty()) return std::nullopt;
-    if (!target.stamp) return candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt;
+    if (!target.stamp)
+        return candidates.size() == 1 ? RowMatch{candidates.front()} : RowMatch{std::nullopt, candidates.size() > 1};
+    if (!target.stamp->detail.isEmpty())
+        std::erase_if(candidates, [&](std::size_t i) { return detailOf(rows[i], target.title) != target.stamp->detail; });
+    if (candidates.empty()) return {};
     const int holding = static_cast<int>(candidates.size());
-    if (holding == target.stamp->sharedBy) return candidates.front();
-    if (holding > target.stamp->sharedBy) return std::nullopt;
+    if (holding == target.stamp->sharedBy) return {candidates.front()};
+    if (holding > target.stamp->sharedBy) return {std::nullopt, true};
     const auto titled = std::count_if(candidates.begin(), candidates.end(),
                                       [&](std::size_t i) { return isTitled(rows[i], target.title); });
-    if (titled == 1 && isTitled(rows[candidates.front()], target.title)) return candidates.front();
-    return std::nullopt;
+    if (titled == 1 && isTitled(rows[candidates.front()], target.title)) return {candidates.front()};
+    return {};
 }
 
-std::optional<VoiceMemosAX::Presence> VoiceMemosAX::presenceIn(const std::optional<Scan>& scan, const Target& target) {
+std::optional<VoiceMemosAX::Presence> VoiceMemosAX::presenceIn(const std::optional<Scan>& scan,
+                                                               const Target& target) const {
     if (!scan || (scan->listRows.empty() && !scan->titleField)) return std::nullopt;
-    const auto row = rowOf(*scan, target);
-    if (!row) return Presence{};
-    return Presence{true, titleOf(scan->listRows[*row])};
+    const RowMatch match = matchRow(*scan, target);
+    if (match.ambiguous) return std::nullopt;
+    if (!match.row) return Presence{};
+    return Presence{true, titleOf(scan->listRows[*match.row])};
 }
 
 // The title field belongs to the one selected row; while a recording runs it belongs to that.
-bool VoiceMemosAX::selectsTarget(const Scan& scan, const Target& target) {
+bool VoiceMemosAX::selectsTarget(const Scan& scan, const Target& target) const {
     if (scan.showsRecordingInProgress() || !scan.titleField) return false;
     const auto row = rowOf(scan, target);
     if (!row || !isTitled(scan.listRows[*row], target.title)) return false;
@@ -71,7 +83,7 @@ bool VoiceMemosAX::selectsTarget(const Scan& scan, const Target& target) {
     return true;
 }
 
-bool VoiceMemosAX::showsTarget(const Scan& scan, const Target& target) {
+bool VoiceMemosAX::showsTarget(const Scan& scan, const Target& target) const {
     return selectsTarget(scan, target) && scan.titleFieldValue == target.title;
 }
 

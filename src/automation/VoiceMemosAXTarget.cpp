@@ -31,32 +31,50 @@ Instant VoiceMemosAX::checksEnd(int checks) const {
     return p_.runtime.now() + seconds(checks * checkPause + messagingTimeout);
 }
 
-// Only the newest row is read: an older recording with the same title gives no stamp. A twin with
-// the same title and stamp could later pass for it, so then there is no stamp either.
+// Only the newest row is read: an older recording with the same title gives no stamp.
 Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stampOnActor(QString title) {
     const Instant end = checksEnd(stampChecks);
     for (int check = 1; check <= stampChecks && p_.runtime.now() < end; ++check) {
         if (auto scan = scanAll(); scan && !scan->listRows.empty()) {
-            if (auto text = stampOf(scan->listRows.front(), title)) {
-                const std::vector<Row>& rows = scan->listRows;
-                auto holds = [&](const Row& row) { return row.description && VoiceMemosLabels::holds(*row.description, *text); };
-                const auto sharedBy = std::count_if(rows.begin(), rows.end(), holds);
-                const auto twins = std::count_if(rows.begin(), rows.end(),
-                                                 [&](const Row& row) { return holds(row) && isTitled(row, title); });
-                if (twins > 1) co_return std::nullopt;
-                co_return Stamp{*text, static_cast<int>(sharedBy)};
-            }
+            // A recording made meanwhile may take the title that has just been freed.
+            if (scan->showsRecordingInProgress()) co_return std::nullopt;
+            if (stampOf(scan->listRows.front(), title)) co_return stampIn(*scan, 0, title);
         }
         co_await sleepFor(seconds(checkPause));
     }
     co_return std::nullopt;
 }
 
+// A twin with the same title, stamp and detail could later pass for it, so then there is no stamp;
+// nor when every row read shares them, since a count cut off there stays the same when a newer
+// recording pushes one out of view, and would then single out the newer one.
+std::optional<VoiceMemosAX::Stamp> VoiceMemosAX::stampIn(const Scan& scan, std::size_t row, const QString& title) const {
+    const std::vector<Row>& rows = scan.listRows;
+    const auto text = stampOf(rows[row], title);
+    const QString detail = detailOf(rows[row], title);
+    if (!text || detail.isEmpty()) return std::nullopt;
+    auto shares = [&](const Row& r) {
+        return r.description && VoiceMemosLabels::holds(*r.description, *text) && detailOf(r, title) == detail;
+    };
+    const auto sharedBy = std::count_if(rows.begin(), rows.end(), shares);
+    const auto twins = std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return shares(r) && isTitled(r, title); });
+    const bool cutOff = rows.size() == std::size_t(rowsTaken) && shares(rows.back());
+    if (twins > 1 || cutOff) return std::nullopt;
+    return Stamp{*text, static_cast<int>(sharedBy), detail};
+}
+
+bool VoiceMemosAX::bindToTitle(Target& target, const Scan& scan) const {
+    const RowMatch match = matchRow(scan, target);
+    if (!match.row) return false;
+    if (auto stamp = stampIn(scan, *match.row, target.title)) target.stamp = stamp;
+    return true;
+}
+
 VoiceMemosAX::Search VoiceMemosAX::newSearch() const { return Search{targetPasses}; }
 
 // Reentrant at every pause: each pass reads the tree afresh. Passes and the one row press are
 // counted over the whole call, however often it looks again.
-Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target target, Search& search) {
+Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target& target, Search& search) {
     const Instant end = checksEnd(search.passesLeft);
     while (search.passesLeft > 0 && p_.runtime.now() < end) {
         if (co_await currentTaskCancelled()) co_return std::nullopt;
@@ -68,6 +86,11 @@ Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target targe
         }
         const auto scan = scanAll();
         search.unanswered = !scan && runningApp();
+        if (scan && !target.stamp && !search.bound && scan->hasList) {
+            search.bound = true;
+            search.unmatched = !bindToTitle(target, *scan);
+        }
+        if (search.unmatched) co_return std::nullopt;
         if (scan) {
             if (showsTarget(*scan, target)) co_return scan;
             // Only the newest row, and only when it is certainly the target: a press selects.

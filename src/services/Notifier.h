@@ -9,7 +9,18 @@ namespace tellhaven {
 // The desktop's notifications with the application's category and its two actions.
 class Notifier {
 public:
+    // One notification; a new one with the same identifier takes the place of the earlier one.
+    struct Request {
+        QString identifier;  // "recording-alert", "transcript"
+        QString title;
+        QString body;
+        QString category;
+        friend bool operator==(const Request&, const Request&) = default;
+    };
+
     virtual ~Notifier() = default;
+    // Shows it at once; errors, including a missing permission, are ignored.
+    virtual void post(const Request& request) = 0;
     // Registers the category with its actions, so that taps come back through `onAction`.
     virtual void setup() = 0;
     // Withdraws shown and pending notifications with this identifier.

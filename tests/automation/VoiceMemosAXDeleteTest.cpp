@@ -57,7 +57,7 @@ TEST_F(DeleteTest, TheLastRecordingLeavesAnEmptyListThatCountsAsRemoved) {
 
 TEST_F(DeleteTest, AStampNoLongerListedIsGoneBeforeAnySearch) {
     auto serials = showRecordings({"Memo"});
-    EXPECT_EQ(run(engine.deleteRecording("Memo", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00"})), Result::gone());
+    EXPECT_EQ(run(engine.deleteRecording("Memo", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00", 1, {}})), Result::gone());
     EXPECT_EQ(returnedAt, Instant{0});
     EXPECT_EQ(remaining(), serials);
 }

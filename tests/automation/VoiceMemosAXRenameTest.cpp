@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Names, EmptyNameTest, ::testing::Values("", "   ", " \n
 
 TEST_F(RenameTest, AStampNoLongerListedIsGoneBeforeAnySearch) {
     showRecordings({"Memo"});
-    EXPECT_EQ(rename("Renamed", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00"}), Result::gone());
+    EXPECT_EQ(rename("Renamed", VoiceMemosAX::Stamp{"1 Jan 2020 at 10:00", 1, {}}), Result::gone());
     EXPECT_EQ(returnedAt, Instant{0});
     EXPECT_TRUE(postedKeys.posted.empty());
     EXPECT_EQ(titles(), QStringList{"Memo"});
@@ -76,11 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AttemptTest,
     ::testing::Values(
         AttemptCase{"frontmost", true, {}, false, {"Renamed"}, {}, Result::ok()},
-        AttemptCase{"behindDroppingTheSpace", false, {.dropFirstKeyInBackground = true}, false, {" Renamed"}, {},
-                    Result::ok()},
-        AttemptCase{"behindKeepingTheSpace", false, {}, false, {" Renamed", "Renamed"}, {attemptLine(1, 8)},
-                    Result::ok()},
-        AttemptCase{"frontmostThenBehindDroppingTheFirstLetter", true, {.dropFirstKeyInBackground = true}, true,
+        AttemptCase{"behindDroppingTheSpace", false, {}, false, {" Renamed"}, {}, Result::ok()},
+        AttemptCase{"behindKeepingTheSpace", false, {.keepFirstKeyInBackground = true}, false, {" Renamed", "Renamed"},
+                    {attemptLine(1, 8)}, Result::ok()},
+        AttemptCase{"frontmostThenBehindDroppingTheFirstLetter", true, {}, true,
                     {"Renamed", " Renamed"}, {attemptLine(1, 6)}, Result::ok()},
         // Neither with nor without a space: each attempt types as the one before.
         AttemptCase{"fieldKeepsAnotherTitle", false, {.returnKeepsTitle = true}, false,
@@ -112,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnprovenFieldTest,
     ::testing::Values(UnprovenCase{"fieldCannotBeRead", {.attributeOverrides = {{"AXValue", 1.0}}}, {}, {"Memo"}},
                       // The field keeps showing the old title while the row took the name.
-                      UnprovenCase{"fieldDisagreesWithItsRow", {.fieldShowsTitle = "Memo"}, {" Renamed"}, {" Renamed"}}),
+                      UnprovenCase{"fieldDisagreesWithItsRow", {.fieldShowsTitle = "Memo"}, {" Renamed"}, {"Renamed"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Relaunched by the search, the recorder is a new process: the keys go to that one.
@@ -185,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenameTest, TypesEachUserPerceivedCharacterWholeAndCountsThem) {
     showRecordings({"Memo"});
+    recorder.setFaults({.keepFirstKeyInBackground = true});
     const QString name = QString::fromUtf8("Cafe\u0301 \U0001F44D\U0001F3FD");
     EXPECT_EQ(rename(name), Result::ok());
     const QStringList characters{"C", "a", "f", QString::fromUtf8("e\u0301"), " ", QString::fromUtf8("\U0001F44D\U0001F3FD")};

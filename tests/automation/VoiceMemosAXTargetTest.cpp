@@ -28,19 +28,30 @@ TEST_P(StampTest, ReadsTheNewestRowUnderExactlyItsTitle) {
 }
 
 // Both rows made in the same minute, the newest last.
-template <int first, int second>
+template <int first, int second, bool sameLength = false>
 void sameMinute(EngineFixture& f) {
     f.launch();
     const char* titles[] = {"Weekly sync", "New Recording", "Weekly sync - Bob"};
-    f.recorder.addRecording(titles[first], EngineFixture::dateText(7), "0:08");
+    f.recorder.addRecording(titles[first], EngineFixture::dateText(7), sameLength ? "0:04" : "0:08");
     f.recorder.select(f.recorder.addRecording(titles[second], EngineFixture::dateText(7), "0:04"));
+}
+
+// "New Recording" made in the minute of the older rows below it, the last of them `older` rows
+// of another minute: eight rows in all, as many as are read.
+template <int older, bool sameLength = false>
+void fullMinute(EngineFixture& f) {
+    f.launch();
+    for (int i = 0; i < older; ++i) f.recorder.addRecording(QString("Older %1").arg(i), EngineFixture::dateText(0), "0:30");
+    for (int i = older; i < 7; ++i)
+        f.recorder.addRecording(QString("Memo %1").arg(i), EngineFixture::dateText(7), sameLength ? "0:04" : "0:08");
+    f.recorder.select(f.recorder.addRecording("New Recording", EngineFixture::dateText(7), "0:04"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StampTest,
     ::testing::Values(
         StampCase{"newestRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Older", "Weekly sync"}); },
-                  "Weekly sync", EngineFixture::stampAt(1), 0},
+                  "Weekly sync", EngineFixture::stampRead(1, 1, "0:30"), 0},
         StampCase{"onlyAnOlderRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync", "Other"}); },
                   "Weekly sync", std::nullopt, 12 * 0.25},
         // Text after a longer title is no stamp: "Bob", or the "2" of "New Recording 2".
@@ -51,15 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"emptyTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync"}); }, "", std::nullopt,
                   12 * 0.25},
         StampCase{"sharedWithAnOlderRecordingOfTheSameMinute", sameMinute<0, 1>, "New Recording",
-                  EngineFixture::stampAt(7, 2), 0},
-        // A twin with the same title and stamp could later pass for it.
-        StampCase{"sharedWithATwin", sameMinute<0, 0>, "Weekly sync", std::nullopt, 0},
+                  EngineFixture::stampRead(7, 1, "0:04"), 0},
+        StampCase{"sharedWithAnEquallyLongRecordingOfAnotherTitle", sameMinute<0, 1, true>, "New Recording",
+                  EngineFixture::stampRead(7, 2, "0:04"), 0},
+        // A twin with the same title, stamp and length could later pass for it.
+        StampCase{"sharedWithATwin", sameMinute<0, 0, true>, "Weekly sync", std::nullopt, 0},
+        StampCase{"sharedByAllButTheLastRowRead", fullMinute<1>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0},
+        // More rows of the minute may lie below, but the detail tells it from them.
+        StampCase{"sharedByEveryRowRead", fullMinute<0>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0},
+        // Every row read has the same minute and length: the count may be cut off.
+        StampCase{"sharedWithEveryRowReadToTheSecond", fullMinute<0, true>, "New Recording", std::nullopt, 0},
         StampCase{"rowShownAfterASecond",
                   [](EngineFixture& f) {
                       f.launch();
                       f.after(1.0, [&f] { f.recorder.addRecording("Weekly sync", EngineFixture::dateText(0), "0:30"); });
                   },
-                  "Weekly sync", EngineFixture::stampAt(0), 1.0},
+                  "Weekly sync", EngineFixture::stampRead(0, 1, "0:30"), 1.0},
         StampCase{"notRunning", [](EngineFixture&) {}, "Weekly sync", std::nullopt, 12 * 0.25},
         // Every check waits out the time-out: the wait ends within its paced length and one time-out.
         StampCase{"noAnswer",

@@ -16,7 +16,6 @@ class WholeRecordingTest : public EngineFixture {};
 TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
     recorder.setDelays({.launch = seconds(0.8), .windowOpen = seconds(0.3), .record = seconds(0.3),
                         .done = seconds(0.3), .renameCommit = seconds(0.1)});
-    recorder.setFaults({.dropFirstKeyInBackground = true});
     recorder.addRecording("Earlier", "13 Mar 2026 at 17:00", "2:00");
 
     EXPECT_EQ(run(engine.startRecording()), Result::ok());
@@ -32,7 +31,7 @@ TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
     EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, false, false, std::nullopt}));
 
     const auto stamp = run(engine.stamp("New Recording"));
-    ASSERT_EQ(stamp, (VoiceMemosAX::Stamp{"14 Mar 2026 at 09:12", 1}));
+    ASSERT_EQ(stamp, (VoiceMemosAX::Stamp{"14 Mar 2026 at 09:12", 1, "14 Mar 2026 at 09:12, 0:05"}));
     EXPECT_EQ(run(engine.recordingExists("New Recording", *stamp)), (VoiceMemosAX::Presence{true, "New Recording"}));
 
     EXPECT_EQ(run(engine.rename("New Recording", "Weekly sync", stamp)), Result::ok());

@@ -158,16 +158,16 @@ TEST_P(StandInKeyFault, TheFieldShowsWhatReachedIt) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, StandInKeyFault,
     ::testing::Values(
-        KeyCase{"firstKeyLostInTheBackground", {.dropFirstKeyInBackground = true}, false, "Weekly", "eekly"},
-        KeyCase{"leadingSpaceAbsorbsTheLostKey", {.dropFirstKeyInBackground = true}, false, " Weekly", "Weekly"},
-        KeyCase{"nothingLostInFront", {.dropFirstKeyInBackground = true}, true, "Weekly", "Weekly"},
+        KeyCase{"firstKeyLostInTheBackground", {}, false, "Weekly", "eekly"},
+        KeyCase{"leadingSpaceAbsorbsTheLostKey", {}, false, " Weekly", "Weekly"},
+        KeyCase{"nothingLostInFront", {}, true, "Weekly", "Weekly"},
+        KeyCase{"firstKeyKeptInTheBackground", {.keepFirstKeyInBackground = true}, false, " Weekly", " Weekly"},
         KeyCase{"ignoringField", {.fieldIgnoresKeys = true}, true, "Weekly", "Memo"},
         KeyCase{"returnKeepsTheTitle", {.returnKeepsTitle = true}, true, "Weekly", "Memo"},
         KeyCase{"fieldShowsAnotherTitle", {.fieldShowsTitle = QString("Older")}, true, "Weekly", "Older"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StandInFaultsTest, TheFirstKeyIsLostAgainAfterEveryFocus) {
-    recorder.setFaults({.dropFirstKeyInBackground = true});
     retitle("xWeekly");
     retitle("xWeekly sync");
     EXPECT_EQ(recorder.recordings().front().title, "Weekly sync");

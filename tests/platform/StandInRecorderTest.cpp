@@ -125,8 +125,10 @@ struct RenameCase {
 
 class StandInRename : public StandInFixture, public ::testing::WithParamInterface<RenameCase> {};
 
+// In front, so that no key is lost.
 TEST_P(StandInRename, ReturnCommitsTheFieldToTheShownRecording) {
     launch();
+    recorder.setFrontmost(true);
     recorder.addRecording("Other", "13 Mar 2026 at 18:00", "1:00");
     recorder.select(recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05"));
     GetParam().keys(*this);
@@ -178,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StandInRecorderTest, RenamingWhileRecordingRetitlesTheWindowAndTheRowItBecomes) {
     launch();
+    recorder.setFrontmost(true);
     recorder.record();
     retitle("Standup");
     EXPECT_EQ(text(windows().front(), "AXTitle"), "Standup");
@@ -188,6 +191,7 @@ TEST_F(StandInRecorderTest, RenamingWhileRecordingRetitlesTheWindowAndTheRowItBe
 TEST_F(StandInRecorderTest, TheTitleChangesOnlyOnceTheCommitDelayHasPassed) {
     recorder.setDelays({.renameCommit = seconds(1)});
     launch();
+    recorder.setFrontmost(true);
     recorder.select(recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05"));
     retitle("Later");
     scheduler.advanceBy(seconds(0.9));
@@ -232,6 +236,29 @@ TEST_F(StandInRecorderTest, RowsAreSelectedByPressOrByTheListAndDeleteRemovesThe
     EXPECT_EQ(ax.copyAttributeValue(c, "AXDescription", value), AXError::invalidElement);
     EXPECT_EQ(press(c), AXError::invalidElement);
     EXPECT_EQ(text(b, "AXDescription"), "B, 13 Mar 2026 at 08:00, 0:20");
+}
+
+// Elements read before a change answer for the state after it, and the running time moves on
+// with the clock alone.
+TEST_F(StandInRecorderTest, ReadsFollowEveryChangeAndTheRunningTime) {
+    launch();
+    const auto memo = recorder.addRecording("Memo", "14 Mar 2026 at 09:00", "0:05");
+    const auto row = rows().front();
+    EXPECT_EQ(text(row, "AXDescription"), "Memo, 14 Mar 2026 at 09:00, 0:05");
+    recorder.retitle(memo, "Weekly sync");
+    EXPECT_EQ(text(row, "AXDescription"), "Weekly sync, 14 Mar 2026 at 09:00, 0:05");
+    EXPECT_EQ(read(row, "AXSelected"), AXValue(false));
+    recorder.select(memo);
+    EXPECT_EQ(read(row, "AXSelected"), AXValue(true));
+    EXPECT_EQ(read(*list(), "AXSelectedChildren"), AXValue(AXList{row}));
+
+    recorder.record();
+    const auto elapsed = find([&](const AXElement& e) { return text(e, "AXRole") == "AXStaticText"; });
+    ASSERT_TRUE(elapsed);
+    scheduler.advanceBy(seconds(3));
+    EXPECT_EQ(text(*elapsed, "AXValue"), "0:03");
+    scheduler.advanceBy(seconds(62));
+    EXPECT_EQ(text(*elapsed, "AXValue"), "1:05");
 }
 
 TEST_F(StandInRecorderTest, TheTranscriptionButtonTogglesTheTranscriptOnceOneExists) {

@@ -26,7 +26,7 @@ inline void PrintTo(const VoiceMemosAX::Result& result, std::ostream* out) {
 }
 
 inline void PrintTo(const VoiceMemosAX::Stamp& s, std::ostream* out) {
-    *out << '"' << s.text.toStdString() << "\" shared by " << s.sharedBy;
+    *out << '"' << s.text.toStdString() << "\" shared by " << s.sharedBy << ", detail \"" << s.detail.toStdString() << '"';
 }
 
 inline void PrintTo(const VoiceMemosAX::Presence& p, std::ostream* out) {
@@ -152,7 +152,11 @@ public:
     // The date text, and so the stamp, of the `i`th recording that `showRecordings` adds.
     static QString dateText(int i) { return QString("14 Mar 2026 at 09:%1").arg(i, 2, 10, QChar('0')); }
     // That recording's stamp, as read when `sharedBy` rows held it.
-    static VoiceMemosAX::Stamp stampAt(int i, int sharedBy = 1) { return {dateText(i), sharedBy}; }
+    static VoiceMemosAX::Stamp stampAt(int i, int sharedBy = 1) { return {dateText(i), sharedBy, {}}; }
+    // The same as the engine reads it from the recording's row, which lasts `duration`.
+    static VoiceMemosAX::Stamp stampRead(int i, int sharedBy, const QString& duration) {
+        return {dateText(i), sharedBy, dateText(i) + ", " + duration};
+    }
 
     // The recorder running in the background with these recordings, the last one newest, selected
     // and shown. Their serials, oldest first.

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tellhaven {
 
@@ -84,8 +85,10 @@ public:
     void setup() override { ++setups; }
     void clear(const QString& id) override { cleared << id; }
     void requestAuthorizationIfNeeded() override { ++authorizationRequests; }
+    void post(const Request& request) override { posted.push_back(request); }
 
     int setups = 0;
+    std::vector<Request> posted;
     QStringList cleared;
     int authorizationRequests = 0;
 };

@@ -1,20 +1,34 @@
 #include "platform/standin/StandInRecorder.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace tellhaven {
 
-StandInRecorder::StandInRecorder(Runtime& runtime, QString bundlePath)
-    : runtime_(runtime), bundlePath_(std::move(bundlePath)), labels_(bundlePath_) {}
+StandInRecorder::StandInRecorder(Runtime& runtime, QString bundlePath, QString storageFolder)
+    : runtime_(runtime), bundlePath_(std::move(bundlePath)), labels_(bundlePath_),
+      storageFolder_(std::move(storageFolder)) {
+    load();
+}
 
-// Timers still pending hold only a weak reference and find it gone.
-StandInRecorder::~StandInRecorder() = default;
+// Timers still pending hold only a weak reference and find it gone. A recording still running is
+// kept as the newest, as long as it ran.
+StandInRecorder::~StandInRecorder() {
+    std::lock_guard lock(mutex_);
+    if (storageFolder_.isEmpty() || !(savePending_ || ongoing_)) return;
+    std::vector<Recording> recordings(recordings_.begin(), recordings_.end());
+    if (ongoing_) {
+        recordings.insert(recordings.begin(), ongoing_->recording);
+        recordings.front().duration = elapsedText();
+    }
+    save(recordings);
+}
 
 void StandInRecorder::change(const std::function<void()>& f) {
     std::vector<std::function<void()>> deferred;
     {
         std::lock_guard lock(mutex_);
         f();
+        ++generation_;
         deferred.swap(afterUnlock_);
     }
     for (auto& job : deferred) job();
@@ -54,8 +68,12 @@ void StandInRecorder::later(Duration d, std::function<void()> job) {
     });
 }
 
+// The rows' descriptions end in a localized label.
 void StandInRecorder::setLanguage(QString language) {
-    change([&] { language_ = std::move(language); });
+    change([&] {
+        language_ = std::move(language);
+        rowsChanged();
+    });
 }
 
 void StandInRecorder::setDelays(Delays delays) {
@@ -82,16 +100,33 @@ std::uint64_t StandInRecorder::addRecording(QString title, QString dateText, QSt
     std::uint64_t serial = 0;
     change([&] {
         serial = nextSerial_++;
-        recordings_.insert(recordings_.begin(), Recording{serial, std::move(title), std::move(dateText),
-                                                          std::move(duration), std::move(transcript)});
-        numberRow(serial);
+        insertNewest(Recording{serial, std::move(title), std::move(dateText), std::move(duration),
+                               std::move(transcript)});
     });
     return serial;
 }
 
+void StandInRecorder::insertNewest(Recording recording) {
+    const auto serial = recording.serial;
+    recordings_.push_front(std::move(recording));
+    bySerial_[serial] = recordings_.begin();
+    numberRow(serial);
+    recordingsChanged();
+}
+
+void StandInRecorder::rowsChanged() { ++rowsVersion_; }
+
+void StandInRecorder::recordingsChanged() {
+    rowsChanged();
+    scheduleSave();
+}
+
 void StandInRecorder::setTranscript(std::uint64_t serial, QString text) {
     change([&] {
-        if (auto* recording = find(serial)) recording->transcript = std::move(text);
+        if (auto* recording = find(serial)) {
+            recording->transcript = std::move(text);
+            recordingsChanged();
+        }
     });
 }
 
@@ -114,10 +149,13 @@ void StandInRecorder::deleteShown() {
 void StandInRecorder::pressDelete() {
     if (!shown_ || ongoing_ || faults_.deleteKeepsRecording) return;
     const auto serial = *shown_;
-    std::erase_if(recordings_, [serial](const Recording& r) { return r.serial == serial; });
+    auto found = bySerial_.find(serial);
+    recordings_.erase(found->second);
+    bySerial_.erase(found);
     forgetRow(serial);
     selected_.erase(serial);
     show(std::nullopt);
+    recordingsChanged();
 }
 
 void StandInRecorder::show(std::optional<std::uint64_t> serial) {
@@ -131,9 +169,8 @@ StandInRecorder::Recording* StandInRecorder::find(std::uint64_t serial) {
 }
 
 const StandInRecorder::Recording* StandInRecorder::find(std::uint64_t serial) const {
-    auto found = std::find_if(recordings_.begin(), recordings_.end(),
-                              [serial](const Recording& r) { return r.serial == serial; });
-    return found == recordings_.end() ? nullptr : &*found;
+    auto found = bySerial_.find(serial);
+    return found == bySerial_.end() ? nullptr : &*found->second;
 }
 
 void StandInRecorder::numberRow(std::uint64_t serial) {
@@ -158,7 +195,7 @@ StandInRecorder::State StandInRecorder::state() const {
 
 std::vector<StandInRecorder::Recording> StandInRecorder::recordings() const {
     std::lock_guard lock(mutex_);
-    return recordings_;
+    return {recordings_.begin(), recordings_.end()};
 }
 
 std::vector<StandInRecorder::Row> StandInRecorder::rows() const {
@@ -166,6 +203,11 @@ std::vector<StandInRecorder::Row> StandInRecorder::rows() const {
     std::vector<Row> rows;
     for (const auto& recording : recordings_) rows.push_back({recording.serial, rowDescription(recording)});
     return rows;
+}
+
+std::uint64_t StandInRecorder::rowsVersion() const {
+    std::lock_guard lock(mutex_);
+    return rowsVersion_;
 }
 
 QStringList StandInRecorder::rowDescriptions() const {

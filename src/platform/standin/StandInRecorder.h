@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,8 +69,9 @@ public:
         // Each read of the list's children makes new row elements; the earlier ones go stale.
         bool freshRowsEachRead = false;
         bool fieldIgnoresKeys = false;
-        // While in the background, the first character typed after the field is focused is lost.
-        bool dropFirstKeyInBackground = false;
+        // While in the background, the first character typed after the field is focused reaches
+        // it too, instead of being lost.
+        bool keepFirstKeyInBackground = false;
         // Delete is accepted but the recording stays.
         bool deleteKeepsRecording = false;
         // The toolbar shows no Delete button.
@@ -82,7 +84,9 @@ public:
         std::map<QString, AXValue> attributeOverrides{};
     };
 
-    StandInRecorder(Runtime& runtime, QString bundlePath);
+    // Keeps its recordings in `storageFolder`, or only in memory when none is given.
+    StandInRecorder(Runtime& runtime, QString bundlePath, QString storageFolder = {});
+    // Writes what is not yet written.
     ~StandInRecorder();
     StandInRecorder(const StandInRecorder&) = delete;
     StandInRecorder& operator=(const StandInRecorder&) = delete;
@@ -130,6 +134,8 @@ public:
     // Newest first.
     std::vector<Recording> recordings() const;
     std::vector<Row> rows() const;
+    // Moves on whenever a row is added, removed or described differently.
+    std::uint64_t rowsVersion() const;
     QStringList rowDescriptions() const;
     std::optional<std::uint64_t> shownSerial() const;
     // None while no title field is shown.
@@ -150,6 +156,7 @@ public:
 private:
     class Tree;
     struct TreeNode;
+    using Recordings = std::list<Recording>;  // newest first
     struct Ongoing {
         Recording recording;
         Instant startedAt{0};
@@ -164,6 +171,9 @@ private:
 
     // Runs `f` under the lock, then what it left for after the lock, then the observers.
     void change(const std::function<void()>& f);
+    // Under the lock: the tree of the current state, made again only after a change.
+    Tree& tree();
+    void build(Tree& tree) const;
     AXError onNode(const AXElement& element, const std::function<AXError(Tree&, const TreeNode&)>& act);
     void notify();
     // Under the lock: runs `job` now when `d` is zero, else later under the lock on the main executor.
@@ -184,8 +194,12 @@ private:
     void endEditing();
     void key(const KeyEvent& event);
     void commitTitle(std::uint64_t serial, QString title);
+    void insertNewest(Recording recording);
+    void rowsChanged();
+    void recordingsChanged();
     QString nextTitle() const;
     static QString durationText(Duration d);
+    QString elapsedText() const;
     QString rowDescription(const Recording& recording) const;
     std::optional<QString> fieldValue() const;
     bool recordButtonShown() const;
@@ -193,16 +207,31 @@ private:
     const Recording* find(std::uint64_t serial) const;
     void numberRow(std::uint64_t serial);
     void forgetRow(std::uint64_t serial);
-    Tree tree() const;
+
+    // Storage; load() runs before any other thread knows the recorder.
+    QString storagePath() const;
+    void load();
+    void scheduleSave();
+    void save(const std::vector<Recording>& recordings) const;
 
     Runtime& runtime_;
     const QString bundlePath_;
     const StandInLabels labels_;
+    const QString storageFolder_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
 
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> afterUnlock_;
+    // Moves on with every change; the tree is made again when it has.
+    std::uint64_t generation_ = 0;
+    // Shared only because the tree's type is complete just where it is made.
+    std::shared_ptr<Tree> tree_;
+    std::uint64_t treeGeneration_ = 0;
+    // The Record button shows up with time alone, without a change.
+    bool treeShowsRecordButton_ = false;
+    std::uint64_t rowsVersion_ = 0;
+    bool savePending_ = false;
     QString language_ = "en";
     Delays delays_;
     Faults faults_;
@@ -217,7 +246,8 @@ private:
     bool frontmost_ = false;
     bool fullScreen_ = false;
 
-    std::vector<Recording> recordings_;  // newest first
+    Recordings recordings_;
+    std::map<std::uint64_t, Recordings::iterator> bySerial_;
     std::uint64_t nextSerial_ = 1;
     // Row elements are numbered; a new number makes the old element stale.
     std::map<std::uint64_t, std::uint64_t> rowNumbers_;  // serial -> row element number

@@ -13,6 +13,14 @@ QString StandInRecorder::durationText(Duration d) {
     return QString("%1:%2").arg(m).arg(s, 2, 10, QChar('0'));
 }
 
+// The ongoing recording's running time, else the shown recording's length.
+QString StandInRecorder::elapsedText() const {
+    if (ongoing_)
+        return durationText(ongoing_->pausedAt.value_or(runtime_.now()) - ongoing_->startedAt - ongoing_->pausedFor);
+    const auto* shown = shown_ ? find(*shown_) : nullptr;
+    return shown ? shown->duration : QString();
+}
+
 void StandInRecorder::record() {
     change([&] { pressRecord(); });
 }
@@ -74,8 +82,7 @@ void StandInRecorder::stopRecording() {
     const Instant end = finished.pausedAt.value_or(runtime_.now());
     finished.recording.duration = durationText(end - finished.startedAt - finished.pausedFor);
     const auto serial = finished.recording.serial;
-    recordings_.insert(recordings_.begin(), std::move(finished.recording));
-    numberRow(serial);
+    insertNewest(std::move(finished.recording));
     selected_ = {serial};
     shown_ = serial;
 }

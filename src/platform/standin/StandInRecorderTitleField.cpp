@@ -6,9 +6,8 @@ std::optional<QString> StandInRecorder::fieldValue() const {
     std::optional<QString> title;
     if (ongoing_) {
         title = ongoing_->recording.title;
-    } else if (shown_) {
-        for (const auto& recording : recordings_)
-            if (recording.serial == *shown_) title = recording.title;
+    } else if (const auto* shown = shown_ ? find(*shown_) : nullptr) {
+        title = shown->title;
     }
     if (!windowOpen_ || !title) return std::nullopt;
     if (faults_.fieldShowsTitle) return faults_.fieldShowsTitle;
@@ -61,7 +60,8 @@ void StandInRecorder::key(const KeyEvent& event) {
         return;
     }
     if (event.text.isEmpty()) return;
-    const bool dropped = firstKeyPending_ && faults_.dropFirstKeyInBackground && !frontmost_;
+    // In the background the recorder loses the first key after the field took the keyboard.
+    const bool dropped = firstKeyPending_ && !frontmost_ && !faults_.keepFirstKeyInBackground;
     firstKeyPending_ = false;
     if (dropped) return;
     editText_ = allSelected_ ? event.text : *editText_ + event.text;
@@ -77,6 +77,7 @@ void StandInRecorder::commitTitle(std::uint64_t serial, QString title) {
         ongoing_->recording.title = std::move(title);
     } else if (auto* recording = find(serial)) {
         recording->title = std::move(title);
+        recordingsChanged();
     }
 }
 

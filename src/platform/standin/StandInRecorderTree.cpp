@@ -39,6 +39,10 @@ enum Part : std::uint64_t {
 
 enum class Control { none, inert, record, done, pause, resume, remove, transcription, titleField, row };
 
+// Values read from the state when asked: the running time moves without a change, and the list's
+// rows would cost a pass over every recording at each making of the tree.
+enum class Live { none, elapsed, list };
+
 using Attributes = std::map<QString, AXValue>;
 
 }  // namespace
@@ -47,32 +51,36 @@ struct StandInRecorder::TreeNode {
     Attributes attributes;
     std::vector<std::uint64_t> children;
     Control control = Control::none;
+    Live live = Live::none;
     std::uint64_t serial = 0;  // of a row
 };
 
-// The accessibility tree as the recorder's state shows it at one moment.
+// The accessibility tree as the recorder's state shows it between two changes.
 class StandInRecorder::Tree {
 public:
     using Node = TreeNode;
 
-    Tree(const StandInRecorder& owner) : owner_(owner), pid_(owner.pid_), generation_(owner.windowGeneration_) {}
+    Tree(const StandInRecorder& owner)
+        : owner_(owner), pid_(owner.pid_), windowGeneration_(owner.windowGeneration_) {}
 
-    std::uint64_t id(std::uint64_t local) const { return local == applicationId ? local : generation_ << 32 | local; }
+    std::uint64_t id(std::uint64_t local) const {
+        return local == applicationId ? local : windowGeneration_ << 32 | local;
+    }
     AXValue element(std::uint64_t local) const { return AXElement{pid_, id(local)}; }
 
     void add(std::uint64_t parent, std::uint64_t local, Attributes attributes, Control control = Control::none,
-             std::uint64_t serial = 0) {
+             Live live = Live::none) {
         nodes_[id(parent)].children.push_back(id(local));
-        nodes_[id(local)] = Node{std::move(attributes), {}, control, serial};
+        nodes_[id(local)] = Node{std::move(attributes), {}, control, live, 0};
     }
     Node& node(std::uint64_t local) { return nodes_[id(local)]; }
 
-    // Looks an element up. Rows are made only when asked for, so that reading the window
+    // Looks an element up. Rows are made only when first asked for, so that reading the window
     // costs the same however long the list is.
     const Node* find(const AXElement& e) {
         if (e.pid != pid_) return nullptr;
         auto found = nodes_.find(e.id);
-        if (found == nodes_.end() && (e.id >> 32) == generation_) {
+        if (found == nodes_.end() && (e.id >> 32) == windowGeneration_) {
             auto serial = owner_.rowSerials_.find(e.id & 0xffffffffu);
             if (serial != owner_.rowSerials_.end() && nodes_.count(id(list)))
                 found = nodes_.emplace(e.id, row(serial->second)).first;
@@ -80,25 +88,37 @@ public:
         return found == nodes_.end() ? nullptr : &found->second;
     }
 
-    AXList children(const AXElement& e) const {
+    std::optional<AXValue> value(const Node& node, const QString& attribute) const {
+        if (attribute == "AXChildren") return node.live == Live::list ? rows() : children(node);
+        if (attribute == "AXSelectedChildren" && node.live == Live::list) return selectedRows();
+        if (attribute == "AXValue" && node.live == Live::elapsed) return owner_.elapsedText();
+        auto found = node.attributes.find(attribute);
+        if (found == node.attributes.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    AXList children(const Node& node) const {
         AXList children;
-        if (e.id == id(list)) {
-            for (const auto& recording : owner_.recordings_)
-                children.emplace_back(element(owner_.rowNumbers_.at(recording.serial)));
-        } else {
-            for (auto child : nodes_.at(e.id).children) children.emplace_back(AXElement{pid_, child});
-        }
+        for (auto child : node.children) children.emplace_back(AXElement{pid_, child});
         return children;
+    }
+
+    AXValue rowElement(std::uint64_t serial) const { return element(owner_.rowNumbers_.at(serial)); }
+
+    AXList rows() const {
+        AXList rows;
+        for (const auto& recording : owner_.recordings_) rows.push_back(rowElement(recording.serial));
+        return rows;
     }
 
     AXList selectedRows() const {
         AXList rows;
         for (const auto& recording : owner_.recordings_)
-            if (owner_.selected_.count(recording.serial)) rows.push_back(element(owner_.rowNumbers_.at(recording.serial)));
+            if (owner_.selected_.count(recording.serial)) rows.push_back(rowElement(recording.serial));
         return rows;
     }
 
-private:
     Node row(std::uint64_t serial) const {
         const Recording& recording = *owner_.find(serial);
         return Node{{{"AXRole", "AXRow"},
@@ -107,12 +127,13 @@ private:
                      {"AXSelected", owner_.selected_.count(serial) > 0}},
                     {},
                     Control::row,
+                    Live::none,
                     serial};
     }
 
     const StandInRecorder& owner_;
     std::int64_t pid_;
-    std::uint64_t generation_;
+    std::uint64_t windowGeneration_;
     std::map<std::uint64_t, Node> nodes_;
 };
 
@@ -120,8 +141,17 @@ bool StandInRecorder::recordButtonShown() const {
     return !ongoing_ && runtime_.now() >= windowOpenedAt_ + faults_.recordButtonDelay;
 }
 
-StandInRecorder::Tree StandInRecorder::tree() const {
-    Tree tree(*this);
+StandInRecorder::Tree& StandInRecorder::tree() {
+    if (!tree_ || treeGeneration_ != generation_ || treeShowsRecordButton_ != recordButtonShown()) {
+        tree_ = std::make_shared<Tree>(*this);
+        build(*tree_);
+        treeGeneration_ = generation_;
+        treeShowsRecordButton_ = recordButtonShown();
+    }
+    return *tree_;
+}
+
+void StandInRecorder::build(Tree& tree) const {
     tree.node(applicationId).attributes = {
         {"AXRole", "AXApplication"},
         {"AXTitle", localizedName},
@@ -129,11 +159,9 @@ StandInRecorder::Tree StandInRecorder::tree() const {
         {"AXWindows", windowOpen_ ? AXList{tree.element(window)} : AXList{}},
         {"AXFocusedWindow", windowOpen_ ? tree.element(window) : AXValue()},
     };
-    if (!windowOpen_) return tree;
+    if (!windowOpen_) return;
 
-    const Recording* shown = nullptr;
-    for (const auto& recording : recordings_)
-        if (!ongoing_ && shown_ == recording.serial) shown = &recording;
+    const Recording* shown = !ongoing_ && shown_ ? find(*shown_) : nullptr;
     auto button = [](QString description, QString identifier = {}) {
         Attributes a{{"AXRole", "AXButton"}, {"AXDescription", std::move(description)}};
         if (!identifier.isEmpty()) a["AXIdentifier"] = std::move(identifier);
@@ -166,8 +194,8 @@ StandInRecorder::Tree StandInRecorder::tree() const {
               {"AXValue", ""}});
     tree.add(sidebar, listScroll, group("AXScrollArea"));
     tree.add(listScroll, list,
-             {{"AXRole", "AXOutline"}, {"AXIdentifier", "RecordingsList"}, {"AXDescription", "Recordings"}});
-    tree.node(list).attributes["AXSelectedChildren"] = tree.selectedRows();
+             {{"AXRole", "AXOutline"}, {"AXIdentifier", "RecordingsList"}, {"AXDescription", "Recordings"}},
+             Control::none, Live::list);
     tree.add(sidebar, recordBar, group());
     if (recordButtonShown()) tree.add(recordBar, recordButton, button("Record", "RecordButton"), Control::record);
 
@@ -184,12 +212,8 @@ StandInRecorder::Tree StandInRecorder::tree() const {
     if (shown) tree.add(header, dateLabel, {{"AXRole", "AXStaticText"}, {"AXValue", shown->dateText}});
     tree.add(detail, waveform, group());
     tree.add(waveform, waveformTrack, group());
-    if (ongoing_ || shown) {
-        const QString elapsed = shown ? shown->duration
-                                      : durationText(ongoing_->pausedAt.value_or(runtime_.now()) -
-                                                     ongoing_->startedAt - ongoing_->pausedFor);
-        tree.add(waveformTrack, elapsedLabel, {{"AXRole", "AXStaticText"}, {"AXValue", elapsed}});
-    }
+    if (ongoing_ || shown)
+        tree.add(waveformTrack, elapsedLabel, {{"AXRole", "AXStaticText"}}, Control::none, Live::elapsed);
     tree.add(detail, controls, group());
     if (shown) tree.add(controls, playButton, button("Play", "PlayButton"), Control::inert);
     if (ongoing_) {
@@ -206,26 +230,23 @@ StandInRecorder::Tree StandInRecorder::tree() const {
                   {"AXDescription", labels_.transcriptView(language_)},
                   {"AXValue", shown->transcript.value_or(QString())}});
     }
-    return tree;
 }
 
 AXError StandInRecorder::copyAttribute(const AXElement& element, const QString& attribute, AXValue& value) {
     std::lock_guard lock(mutex_);
     if (!running_) return AXError::invalidElement;
-    auto tree = this->tree();
-    const bool readsRows = attribute == "AXChildren" && element.id == tree.id(list);
-    if (readsRows && faults_.freshRowsEachRead)
+    const bool readsRows = attribute == "AXChildren" && element.id == tree().id(list);
+    if (readsRows && faults_.freshRowsEachRead) {
         for (const auto& recording : recordings_) numberRow(recording.serial);
+        ++generation_;
+    }
+    auto& tree = this->tree();
     const auto* node = tree.find(element);
     if (!node) return AXError::invalidElement;
+    auto found = tree.value(*node, attribute);
+    if (!found) return AXError::attributeUnsupported;
+    value = std::move(*found);
     auto overridden = faults_.attributeOverrides.find(attribute);
-    if (attribute == "AXChildren") {
-        value = tree.children(element);
-    } else {
-        auto found = node->attributes.find(attribute);
-        if (found == node->attributes.end()) return AXError::attributeUnsupported;
-        value = found->second;
-    }
     if (overridden != faults_.attributeOverrides.end()) value = overridden->second;
     return value.isAbsent() ? AXError::noValue : AXError::success;
 }
@@ -236,7 +257,7 @@ AXError StandInRecorder::onNode(const AXElement& element, const std::function<AX
     AXError result = AXError::invalidElement;
     change([&] {
         if (!running_) return;
-        auto tree = this->tree();
+        auto& tree = this->tree();
         if (const auto* node = tree.find(element)) result = act(tree, *node);
     });
     return result;
@@ -245,9 +266,7 @@ AXError StandInRecorder::onNode(const AXElement& element, const std::function<AX
 // Only the list's selection can be set, to a list of its rows.
 AXError StandInRecorder::setAttribute(const AXElement& element, const QString& attribute, const AXValue& value) {
     return onNode(element, [&](Tree& tree, const TreeNode& node) {
-        if (attribute != "AXSelectedChildren" || !node.attributes.count(attribute)) {
-            return AXError::attributeUnsupported;
-        }
+        if (attribute != "AXSelectedChildren" || node.live != Live::list) return AXError::attributeUnsupported;
         std::set<std::uint64_t> serials;
         const auto* items = value.list();
         for (const auto& item : items ? *items : AXList{}) {

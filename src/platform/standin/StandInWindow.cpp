@@ -1,19 +1,38 @@
 #include "platform/standin/StandInWindow.h"
 
 #include <QCloseEvent>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace tellhaven {
+
+namespace {
+
+// Rows take the list's width rather than their text's, so that a long title is elided instead of
+// widening the list.
+class RowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
+
+}  // namespace
 
 StandInWindow::StandInWindow(StandInRecorder& recorder, QWidget* parent)
     : QWidget(parent),
       recorder_(recorder),
       state_(new QLabel(this)),
-      title_(new QLabel(this)),
+      title_(new QLineEdit(this)),
       rows_(new QListWidget(this)),
       record_(new QPushButton("Record", this)),
       done_(new QPushButton("Done", this)),
@@ -24,7 +43,11 @@ StandInWindow::StandInWindow(StandInRecorder& recorder, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     state_->setObjectName("state");
     title_->setObjectName("title");
+    title_->setPlaceholderText("—");
     rows_->setObjectName("rows");
+    rows_->setItemDelegate(new RowDelegate(rows_));
+    rows_->setUniformItemSizes(true);
+    rows_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     record_->setObjectName("record");
     done_->setObjectName("done");
     pauseResume_->setObjectName("pauseResume");
@@ -32,9 +55,11 @@ StandInWindow::StandInWindow(StandInRecorder& recorder, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     for (auto* button : {record_, done_, pauseResume_, delete_}) buttons->addWidget(button);
+    auto* titleLine = new QFormLayout;
+    titleLine->addRow("Title:", title_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(state_);
-    layout->addWidget(title_);
+    layout->addLayout(titleLine);
     layout->addWidget(rows_);
     layout->addLayout(buttons);
     resize(420, 360);
@@ -50,32 +75,30 @@ StandInWindow::StandInWindow(StandInRecorder& recorder, QWidget* parent)
     connect(delete_, &QPushButton::clicked, this, [this] { recorder_.deleteShown(); });
     connect(rows_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { recorder_.select(item->data(Qt::UserRole).toULongLong()); });
+    connect(title_, &QLineEdit::returnPressed, this, [this] { commitTitle(); });
 
     // Changes come from the automation thread too; the widgets are touched only on their own.
-    subscription_ = recorder_.onChange(
-        [this] { QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection); });
+    subscription_ = recorder_.onChange([this] {
+        if (!refreshQueued_.exchange(true))
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    });
     refresh();
 }
 
 StandInWindow::~StandInWindow() { subscription_.reset(); }
 
 void StandInWindow::refresh() {
+    refreshQueued_ = false;
     using State = StandInRecorder::State;
     const State state = recorder_.state();
-    const auto field = recorder_.titleFieldValue();
     const auto shown = recorder_.shownSerial();
 
     static const QString stateNames[] = {"Idle", "Recording", "Paused"};
     state_->setText(stateNames[static_cast<int>(state)]);
-    title_->setText("Title: " + field.value_or("—"));
-
-    const QSignalBlocker blocker(rows_);
-    rows_->clear();
-    for (const auto& row : recorder_.rows()) {
-        auto* item = new QListWidgetItem(row.description, rows_);
-        item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(row.serial));
-        if (shown == row.serial) rows_->setCurrentItem(item);
-    }
+    refreshTitle(shown);
+    refreshRows();
+    auto current = shown ? items_.find(*shown) : items_.end();
+    rows_->setCurrentItem(current != items_.end() ? current->second : nullptr);
 
     record_->setEnabled(state == State::idle);
     done_->setEnabled(state != State::idle);
@@ -85,9 +108,57 @@ void StandInWindow::refresh() {
 
     const bool open = recorder_.windowCount() > 0;
     if (open != isVisible()) setVisible(open);
-    if (open && recorder_.isFrontmost() && !isActiveWindow()) {
+    if (open && recorder_.isFrontmost() && (isMinimized() || !isActiveWindow())) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
         activateWindow();
+    }
+}
+
+// What the user is typing stays until Return, unless another recording is shown meanwhile.
+void StandInWindow::refreshTitle(std::optional<std::uint64_t> shown) {
+    const auto field = recorder_.titleFieldValue();
+    const bool userTyping = title_->isModified() && title_->hasFocus() && titleSerial_ == shown;
+    titleSerial_ = shown;
+    title_->setEnabled(field.has_value());
+    if (!userTyping && title_->text() != field.value_or(QString())) title_->setText(field.value_or(QString()));
+}
+
+void StandInWindow::commitTitle() {
+    title_->setModified(false);
+    if (auto serial = recorder_.shownSerial()) recorder_.retitle(*serial, title_->text());
+}
+
+// Only the rows that changed are touched, so that a list of a thousand stays cheap to follow.
+void StandInWindow::refreshRows() {
+    const auto version = recorder_.rowsVersion();
+    if (rowsVersion_ == version) return;
+    rowsVersion_ = version;
+    const auto rows = recorder_.rows();
+
+    const QSignalBlocker blocker(rows_);
+    std::set<std::uint64_t> listed;
+    for (const auto& row : rows) listed.insert(row.serial);
+    for (auto it = items_.begin(); it != items_.end();) {
+        if (listed.count(it->first)) {
+            ++it;
+        } else {
+            delete it->second;
+            it = items_.erase(it);
+        }
+    }
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const auto& row = rows[i];
+        auto [it, added] = items_.try_emplace(row.serial, nullptr);
+        if (added) {
+            it->second = new QListWidgetItem(row.description);
+            it->second->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(row.serial));
+        } else if (it->second->text() != row.description) {
+            it->second->setText(row.description);
+        }
+        if (rows_->item(i) == it->second) continue;
+        if (!added) rows_->takeItem(rows_->row(it->second));
+        rows_->insertItem(i, it->second);
     }
 }
 
@@ -97,8 +168,11 @@ void StandInWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// A minimized recorder is not in front, whatever the desktop says about its focus; bringing it
+// forward again restores it.
 void StandInWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) recorder_.setFrontmost(isActiveWindow());
+    if (event->type() == QEvent::ActivationChange) recorder_.setFrontmost(isActiveWindow() && !isMinimized());
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) recorder_.setFrontmost(false);
     QWidget::changeEvent(event);
 }
 

@@ -5,10 +5,16 @@
 
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace tellhaven {
@@ -30,15 +36,25 @@ protected:
 
 private:
     void refresh();
+    void refreshTitle(std::optional<std::uint64_t> shown);
+    void refreshRows();
+    void commitTitle();
 
     StandInRecorder& recorder_;
     QLabel* state_;
-    QLabel* title_;
+    QLineEdit* title_;
     QListWidget* rows_;
     QPushButton* record_;
     QPushButton* done_;
     QPushButton* pauseResume_;
     QPushButton* delete_;
+
+    std::map<std::uint64_t, QListWidgetItem*> items_;  // by serial
+    std::optional<std::uint64_t> rowsVersion_;
+    // The recording whose title the field holds.
+    std::optional<std::uint64_t> titleSerial_;
+    // Changes that come while a refresh waits are shown by that one.
+    std::atomic<bool> refreshQueued_{false};
     Subscription subscription_;
 };
 
