@@ -6,6 +6,7 @@
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
 #include "platform/standin/StandInWorkspace.h"
+#include "support/FakeSystemInfo.h"
 #include "support/FakeSystemLog.h"
 #include "support/VirtualScheduler.h"
 
@@ -23,7 +24,8 @@ static void scanAll(benchmark::State& state) {
     PlistBundles bundles;
     VoiceMemosLabels labels(workspace, bundles);
     FakeSystemLog log;
-    Diagnostics diagnostics(runtime);
+    FakeSystemInfo system;
+    Diagnostics diagnostics({runtime, accessibility, workspace, bundles, system, [] { return false; }});
     VoiceMemosAX engine({runtime, accessibility, keys, workspace, labels, log, diagnostics});
     workspace.openApplication(recorder.bundlePath(), false, {});
     runtime.runUntilIdle();

@@ -1,7 +1,9 @@
 // Builds the platform and wires everything; the one place that knows this is Linux with a stand-in.
+#include "app/AppLinks.h"
 #include "app/AppModel.h"
 #include "app/InactiveServices.h"
 #include "app/TellhavenApp.h"
+#include "app/UpdateController.h"
 #include "automation/Diagnostics.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
@@ -10,6 +12,7 @@
 #include "panels/StartPromptPanel.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
+#include "platform/linux/DesktopSystemInfo.h"
 #include "platform/linux/EdsCalendar.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/ProcProcesses.h"
@@ -17,12 +20,14 @@
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
+#include "platform/linux/SignedUpdateFeed.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/X11DesktopWindows.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11WindowList.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/standin/StandInAccessibility.h"
 #include "platform/standin/StandInIncomingCall.h"
 #include "platform/standin/StandInKeyEvents.h"
@@ -34,12 +39,18 @@
 #include "services/CalendarMeetingWatcher.h"
 #include "services/CallSignWatcher.h"
 #include "services/GlobalHotkey.h"
+#include "services/LaunchAtLogin.h"
 #include "services/MicUseWatcher.h"
+#include "shell/AboutPanel.h"
 #include "shell/ApplicationMenus.h"
+#include "shell/StandardUpdateController.h"
+#include "shell/UpdateWindow.h"
+#include "shell/Updater.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QVersionNumber>
 
 using namespace tellhaven;
 
@@ -66,8 +77,6 @@ int main(int argc, char** argv) {
 
     TerminationSignals termination;
     QtRuntime runtime;
-    Diagnostics diagnostics(runtime);
-    Diagnostics::setShared(&diagnostics);
 
     StandInRecorder recorder(runtime, standInBundlePath(),
                              QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("VoiceMemos"));
@@ -83,6 +92,10 @@ int main(int argc, char** argv) {
     auto isOurs = [&recorderWindow](const QWidget* window) { return window != &recorderWindow; };
 
     PlistBundles bundles;
+    DesktopSystemInfo system(QStringLiteral(TELLHAVEN_VERSION), QStringLiteral(TELLHAVEN_BUILD));
+    Diagnostics diagnostics({runtime, accessibility, workspace, bundles, system,
+                             [] { return AppModel::shared() && AppModel::shared()->microphoneGranted(); }});
+    Diagnostics::setShared(&diagnostics);
     VoiceMemosLabels labels(workspace, bundles);
     SyslogSystemLog log("com.ardenwick.tellhaven", "ax");
     VoiceMemosAX engine({runtime, accessibility, keyEvents, workspace, labels, log, diagnostics});
@@ -92,10 +105,14 @@ int main(int argc, char** argv) {
     QtAppActivation activation(isOurs);
     QtAudioInput microphone;
     AudioMeter meter(runtime, permissions, microphone);
+    XdgAutostartLoginItem loginItem(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("autostart"),
+        QCoreApplication::applicationFilePath());
+    LaunchAtLogin::setMainApp(&loginItem);
     X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
     GlobalHotkey hotkey(runtime, hotKeys);
-    X11WindowList windows(X11HotKeys::sessionDisplay());
-    CallSignWatcher callWatcher(workspace, windows, diagnostics);
+    X11WindowList windowList(X11HotKeys::sessionDisplay());
+    CallSignWatcher callWatcher(workspace, windowList, diagnostics);
     InactiveDockBouncer dock;
     X11DesktopWindows desktopWindows;
     StartPromptPanel startPrompt(runtime, preferences, desktopWindows);
@@ -105,7 +122,19 @@ int main(int argc, char** argv) {
     EdsCalendar calendar;
     CalendarMeetingWatcher calendarWatcher(runtime, preferences, calendar);
     InactiveNotifier notifier;
-    InactiveUpdateController updates;
+    const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(TELLHAVEN_VERSION));
+    const QString feedSetting = QStringLiteral(TELLHAVEN_UPDATE_FEED_URL);
+    const QUrl feedUrl = feedSetting.isEmpty() ? AppLinks::page("/tellhaven/appcast.json").value_or(QUrl())
+                                               : QUrl(feedSetting, QUrl::StrictMode);
+    SignedUpdateFeed feed(runtime, {feedUrl, QByteArray::fromBase64(TELLHAVEN_UPDATE_PUBLIC_KEY),
+                                    QStringLiteral("Tellhaven/") + version.toString()});
+    UpdateWindow updateWindow;
+    StandardUpdateController updates(preferences, [&] {
+        return std::make_unique<Updater>(
+            Updater::Services{runtime, preferences, feed, updateWindow, workspace, version,
+                              QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)});
+    });
+    UpdateController::setShared(&updates);
 
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
@@ -116,7 +145,11 @@ int main(int argc, char** argv) {
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
         return std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames);
     };
-    TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, {});
+    AboutPanel about(workspace, system, AppLinks::tip());
+    TellhavenApp::Windows windows;
+    windows.showAbout = [&about] { about.show(); };
+    windows.checkForUpdates = [&updates] { updates.checkForUpdates(); };
+    TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);
     QApplication::setQuitOnLastWindowClosed(tellhaven.delegate.applicationShouldTerminateAfterLastWindowClosed());
     reopen = [&tellhaven] { tellhaven.delegate.applicationShouldHandleReopen(); };

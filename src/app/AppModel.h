@@ -181,6 +181,8 @@ public:
     // Before the recorder panel handles a mouse-down: brings this application forward, unless it
     // is in front already or the frontmost application shows a full-screen window.
     void activateFromPanelClick();
+    // Runs the self-checks on the engine; the diagnostics log publishes their results.
+    void runDiagnostics();
 
     // Naming a finished recording; each does nothing while a rename or delete runs.
     // Renames the recording to the trimmed `nameText`; a blank name is ignored.

@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include "automation/Diagnostics.h"
 #include "platform/Accessibility.h"
 #include "platform/AppActivation.h"
 #include "platform/Permissions.h"
@@ -83,5 +84,7 @@ void AppModel::activateFromPanelClick() {
     s_.accessibility.setAttributeValue(self, "AXFrontmost", true);
     s_.activation.activate();
 }
+
+void AppModel::runDiagnostics() { spawn(s_.runtime.main(), s_.diagnostics.runChecks(s_.ax)); }
 
 }  // namespace tellhaven

@@ -1,12 +1,12 @@
 #include "app/AppModel.h"
 
 #include "app/Prefs.h"
+#include "app/UpdateController.h"
 #include "platform/Preferences.h"
 #include "services/GlobalHotkey.h"
 #include "services/Notifier.h"
 #include "services/Shortcut.h"
 #include "shell/MenuBarController.h"
-#include "shell/UpdateController.h"
 
 #include <limits>
 

@@ -3,7 +3,6 @@
 #include "services/DockBouncer.h"
 #include "services/Notifier.h"
 #include "shell/MenuBarController.h"
-#include "shell/UpdateController.h"
 
 namespace tellhaven {
 
@@ -24,12 +23,6 @@ public:
     void clear(const QString&) override {}
     void requestAuthorizationIfNeeded() override {}
     void post(const Request&) override {}
-};
-
-// Checks for nothing.
-class InactiveUpdateController final : public UpdateController {
-public:
-    void startIfEnabled() override {}
 };
 
 // Shows no menu-bar item.

@@ -15,7 +15,7 @@ Diagnostics* sharedInstance = nullptr;
 
 }  // namespace
 
-Diagnostics::Diagnostics(Runtime& runtime) : runtime_(runtime) {}
+Diagnostics::Diagnostics(Platform platform) : p_(std::move(platform)) {}
 
 Diagnostics& Diagnostics::shared() {
     if (!sharedInstance) qFatal("Diagnostics::shared() was used before setShared()");
@@ -27,7 +27,7 @@ void Diagnostics::setShared(Diagnostics* instance) {
 }
 
 void Diagnostics::record(const QString& message) {
-    const QString time = QLocale().toString(runtime_.wallNow().toLocalTime(), QStringLiteral("HH:mm:ss"));
+    const QString time = QLocale().toString(p_.runtime.wallNow().toLocalTime(), QStringLiteral("HH:mm:ss"));
     events.mutate([&](QStringList& lines) {
         lines.append(time + QStringLiteral("  ") + message);
         if (lines.size() > keptEvents) lines.remove(0, lines.size() - keptEvents);

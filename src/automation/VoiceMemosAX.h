@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/Diagnostics.h"
 #include "platform/Accessibility.h"
 #include "platform/KeyEvents.h"
 #include "platform/SystemLog.h"
@@ -15,7 +16,6 @@
 
 namespace tellhaven {
 
-class Diagnostics;
 class VoiceMemosLabels;
 
 // The one place that talks to the recorder: it finds its controls through the accessibility
@@ -132,6 +132,10 @@ public:
 
     // One walk over every window; none when the recorder is not running or gives no answer.
     std::optional<Scan> scanAll();
+
+    // Which of the recorder's controls one scan sees, for the self-checks; presses nothing.
+    // Runs on the actor: 1 check when the recorder does not answer, 4 while it records, 6 otherwise.
+    std::vector<Diagnostics::Check> healthChecks();
 
 private:
     std::optional<RunningApplication> runningApp();

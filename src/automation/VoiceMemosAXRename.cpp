@@ -128,7 +128,9 @@ Task<VoiceMemosAX::Result> VoiceMemosAX::renameOnActor(QString old, QString name
         ++attempt;
     }
     note(QStringLiteral("Rename: Voice Memos kept a different title after 4 attempts"));
-    co_return Result::failed(QStringLiteral("Voice Memos ended up with “") + lastShown + QStringLiteral("” instead."));
+    // The explanation reaches the diagnostics report, which holds no recording's title: its length tells enough.
+    co_return Result::failed(QStringLiteral("Voice Memos ended up with a title of %1 characters instead.")
+                                 .arg(characters(lastShown).size()));
 }
 
 }  // namespace tellhaven

@@ -53,6 +53,7 @@ public:
                     }}};
 
     ModelFixture() {
+        microphoneGranted = [this] { return model.microphoneGranted(); };
         Prefs::registerDefaults(preferences);
         model.adopt(panel);
     }

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {.fieldIgnoresKeys = true},
                     ModelNamingTest::Action::rename,
                     "Rename didn't work",
-                    {"Naming problem: Voice Memos ended up with “New Recording” instead."},
+                    {"Naming problem: Voice Memos ended up with a title of 13 characters instead."},
                     {"Weekly sync", "Lecture"}},
         FailureCase{"rename not found",
                     {.fieldShowsTitle = "Something else"},
@@ -299,7 +299,7 @@ TEST_F(ModelNamingTest, ARevertLeavesALaterFailureWithAnotherTextAlone) {
     act(Action::remove);
     ASSERT_TRUE(waitUntil([&] { return failures.size() == 2; }, 60));
     EXPECT_EQ(notes("Naming problem: "),
-              (QStringList{"Naming problem: Voice Memos ended up with “New Recording” instead.",
+              (QStringList{"Naming problem: Voice Memos ended up with a title of 13 characters instead.",
                            "Naming problem: Couldn't find Voice Memos' Delete button."}));
 
     scheduler.advanceBy(failures[0] + seconds(4.1) - scheduler.now());

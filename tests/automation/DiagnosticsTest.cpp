@@ -1,4 +1,8 @@
 #include "automation/Diagnostics.h"
+#include "platform/linux/PlistBundles.h"
+#include "support/FakeAXTree.h"
+#include "support/FakeSystemInfo.h"
+#include "support/FakeWorkspace.h"
 #include "support/QtPrinters.h"
 #include "support/VirtualScheduler.h"
 
@@ -8,10 +12,22 @@ using namespace tellhaven;
 
 namespace {
 
+// The event log reads no platform service; these answer for the ones the checks and report use.
+struct Unused {
+    FakeAXTree accessibility;
+    FakeWorkspace workspace;
+    PlistBundles bundles;
+    FakeSystemInfo system;
+    Diagnostics::Platform on(Runtime& runtime) {
+        return {runtime, accessibility, workspace, bundles, system, [] { return false; }};
+    }
+};
+
 class DiagnosticsTest : public ::testing::Test {
 protected:
     VirtualScheduler scheduler;  // the wall clock starts at 09:12:00 local time
-    Diagnostics diagnostics{scheduler};
+    Unused unused;
+    Diagnostics diagnostics{unused.on(scheduler)};
 };
 
 TEST_F(DiagnosticsTest, ALineIsTheLocalTimeOnA24HourClockTwoSpacesAndTheMessage) {
@@ -25,7 +41,8 @@ TEST_F(DiagnosticsTest, ALineIsTheLocalTimeOnA24HourClockTwoSpacesAndTheMessage)
 
 TEST(DiagnosticsClock, ALineAfterMidnightShowsTheNewDaysTime) {
     VirtualScheduler scheduler(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59, 500)));
-    Diagnostics diagnostics(scheduler);
+    Unused unused;
+    Diagnostics diagnostics(unused.on(scheduler));
     diagnostics.record("before");
     scheduler.advanceBy(seconds(0.6));
     diagnostics.record("after");
@@ -36,7 +53,8 @@ TEST(DiagnosticsClock, ALineAfterMidnightShowsTheNewDaysTime) {
 TEST(DiagnosticsLog, KeepsTheNewest60Lines) {
     for (const int records : {59, 60, 61, 100}) {
         VirtualScheduler scheduler;
-        Diagnostics diagnostics(scheduler);
+        Unused unused;
+        Diagnostics diagnostics(unused.on(scheduler));
         for (int i = 1; i <= records; ++i) diagnostics.record(QString("event %1").arg(i));
 
         QStringList expected;

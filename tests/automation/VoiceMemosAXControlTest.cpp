@@ -75,7 +75,8 @@ TEST(SnapshotWindowsTest, EachWindowIsJudgedOnItsOwn) {
     PlistBundles bundles;
     VoiceMemosLabels labels{workspace, bundles};
     FakeSystemLog log;
-    Diagnostics diagnostics{runtime};
+    FakeSystemInfo system;
+    Diagnostics diagnostics{{runtime, tree, workspace, bundles, system, [] { return false; }}};
     FakeKeyEvents keys;
     VoiceMemosAX engine{{runtime, tree, keys, workspace, labels, log, diagnostics}};
 

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttemptCase{"fieldKeepsAnotherTitle", false, {.returnKeepsTitle = true}, false,
                     {" Renamed", " Renamed", " Renamed", " Renamed"},
                     {attemptLine(1, 4), attemptLine(2, 4), attemptLine(3, 4), attemptLine(4, 4)},
-                    Result::failed("Voice Memos ended up with “Memo” instead.")}),
+                    Result::failed("Voice Memos ended up with a title of 4 characters instead.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whose field it is cannot be told: nothing more is typed, and the search ends unanswered.

@@ -4,6 +4,7 @@
 #include "platform/linux/PlistBundles.h"
 #include "support/FakeAXTree.h"
 #include "support/FakeKeyEvents.h"
+#include "support/FakeSystemInfo.h"
 #include "support/FakeSystemLog.h"
 #include "support/FakeWorkspace.h"
 #include "support/VirtualScheduler.h"
@@ -48,7 +49,8 @@ protected:
     PlistBundles bundles;
     VoiceMemosLabels labels{workspace, bundles};
     FakeSystemLog log;
-    Diagnostics diagnostics{runtime};
+    FakeSystemInfo system;
+    Diagnostics diagnostics{{runtime, tree, workspace, bundles, system, [] { return false; }}};
     FakeKeyEvents keys;
     VoiceMemosAX engine{{runtime, tree, keys, workspace, labels, log, diagnostics}};
 };

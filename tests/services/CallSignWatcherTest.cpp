@@ -1,6 +1,9 @@
 #include "automation/Diagnostics.h"
+#include "platform/linux/PlistBundles.h"
 #include "services/CallSignWatcher.h"
 #include "support/CaseName.h"
+#include "support/FakeAXTree.h"
+#include "support/FakeSystemInfo.h"
 #include "support/FakeWindowList.h"
 #include "support/FakeWorkspace.h"
 #include "support/VirtualScheduler.h"
@@ -16,7 +19,11 @@ protected:
     VirtualScheduler scheduler;
     FakeWorkspace workspace;
     FakeWindowList windows;
-    Diagnostics diagnostics{scheduler};
+    // The log alone is used; the checks' services only fill the constructor.
+    FakeAXTree accessibility;
+    PlistBundles bundles;
+    FakeSystemInfo system;
+    Diagnostics diagnostics{{scheduler, accessibility, workspace, bundles, system, [] { return false; }}};
     CallSignWatcher watcher{workspace, windows, diagnostics};
 
     void run(const QString& bundleIdentifier, std::int64_t pid = 7) {

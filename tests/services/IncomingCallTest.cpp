@@ -1,8 +1,7 @@
-#include "automation/Diagnostics.h"
-#include "platform/StandInFixture.h"
 #include "platform/standin/StandInIncomingCall.h"
 #include "platform/standin/StandInWindow.h"
 #include "services/CallSignWatcher.h"
+#include "support/EngineFixture.h"
 #include "support/FakeWindowList.h"
 #include "support/QtPrinters.h"
 #include "support/TestApplication.h"
@@ -14,7 +13,7 @@ using namespace tellhaven;
 namespace {
 
 // A call coming in on the stand-in desktop, seen by the call watcher of the recording.
-class IncomingCallTest : public StandInFixture {
+class IncomingCallTest : public EngineFixture {
 protected:
     static void SetUpTestSuite() { ensureApplication(); }
 
@@ -33,7 +32,6 @@ protected:
     }
 
     FakeWindowList windows;
-    Diagnostics diagnostics{scheduler};
     CallSignWatcher watcher{workspace, windows, diagnostics};
     StandInWindow window{recorder};
 };

@@ -5,6 +5,7 @@
 #include "automation/VoiceMemosLabels.h"
 #include "platform/StandInFixture.h"
 #include "platform/linux/PlistBundles.h"
+#include "support/FakeSystemInfo.h"
 #include "support/FakeSystemLog.h"
 #include "support/QtPrinters.h"
 
@@ -88,7 +89,10 @@ public:
     PlistBundles bundles;
     VoiceMemosLabels labels{workspace, bundles};
     FakeSystemLog log;
-    Diagnostics diagnostics{scheduler};
+    FakeSystemInfo system;
+    // What the report says of the microphone; a model fixture answers with the model's permission.
+    std::function<bool()> microphoneGranted = [] { return true; };
+    Diagnostics diagnostics{{scheduler, ax, workspace, bundles, system, [this] { return microphoneGranted(); }}};
     KeyEventsLog postedKeys{keys, scheduler};
     VoiceMemosAX engine{{scheduler, ax, postedKeys, workspace, labels, log, diagnostics}};
 

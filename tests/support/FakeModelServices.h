@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartPromptController.h"
+#include "app/UpdateController.h"
 #include "panels/PanelWindow.h"
 #include "platform/AppActivation.h"
 #include "services/CalendarWatcher.h"
@@ -9,7 +10,6 @@
 #include "services/MicWatcher.h"
 #include "services/Notifier.h"
 #include "shell/MenuBarController.h"
-#include "shell/UpdateController.h"
 
 #include <QStringList>
 
@@ -95,7 +95,11 @@ public:
 
 class FakeUpdateController final : public UpdateController {
 public:
+    void setAutomaticChecks(bool on) override { automaticChecks.push_back(on); }
+    void checkForUpdates() override { ++checks; }
     void startIfEnabled() override { ++starts; }
+    std::vector<bool> automaticChecks;
+    int checks = 0;
     int starts = 0;
 };
 
