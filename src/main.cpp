@@ -1,5 +1,6 @@
 // Builds the platform and wires everything; the one place that knows this is Linux with a stand-in.
 #include "app/AppLinks.h"
+#include "app/AlertSound.h"
 #include "app/AppModel.h"
 #include "app/InactiveServices.h"
 #include "app/TellhavenApp.h"
@@ -7,13 +8,17 @@
 #include "automation/Diagnostics.h"
 #include "automation/VoiceMemosAX.h"
 #include "automation/VoiceMemosLabels.h"
+#include "panels/AppIcon.h"
 #include "panels/FrameClock.h"
+#include "panels/RecorderPanel.h"
 #include "panels/RecorderPanelController.h"
 #include "panels/StartPromptPanel.h"
+#include "platform/linux/DesktopDock.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
 #include "platform/linux/DesktopSystemInfo.h"
 #include "platform/linux/EdsCalendar.h"
+#include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/ProcProcesses.h"
 #include "platform/linux/PulseMicUsage.h"
@@ -21,11 +26,14 @@
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
 #include "platform/linux/SignedUpdateFeed.h"
+#include "platform/linux/QtSounds.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
+#include "platform/linux/X11Compositing.h"
 #include "platform/linux/X11DesktopWindows.h"
 #include "platform/linux/X11HotKeys.h"
+#include "platform/linux/X11Urgency.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/standin/StandInAccessibility.h"
@@ -38,10 +46,12 @@
 #include "services/AudioMeter.h"
 #include "services/CalendarMeetingWatcher.h"
 #include "services/CallSignWatcher.h"
+#include "services/DockBouncer.h"
 #include "services/GlobalHotkey.h"
 #include "services/LaunchAtLogin.h"
 #include "services/MicUseWatcher.h"
 #include "shell/AboutPanel.h"
+#include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
 #include "shell/StandardUpdateController.h"
 #include "shell/UpdateWindow.h"
@@ -51,6 +61,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QVersionNumber>
+#include <QIcon>
+#include <QPixmap>
 
 using namespace tellhaven;
 
@@ -62,12 +74,19 @@ QString standInBundlePath() {
     return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_STANDIN_BUNDLE);
 }
 
+QString soundsPath() {
+    QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("resources/sounds");
+    return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_SOUNDS);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellhaven");
     QApplication::setOrganizationDomain("ardenwick.com");
+    const QImage icon = AppIcon::draw(256);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     // Before anything is built: a later launch only asks the running one to show its panel. The
     // requests wait for the event loop, and so for `reopen` to be set.
@@ -113,15 +132,22 @@ int main(int argc, char** argv) {
     GlobalHotkey hotkey(runtime, hotKeys);
     X11WindowList windowList(X11HotKeys::sessionDisplay());
     CallSignWatcher callWatcher(workspace, windowList, diagnostics);
-    InactiveDockBouncer dock;
+    // The recorder panel asks for attention; it exists once launching has finished.
+    QWidget* recorderPanel = nullptr;
+    DesktopDock desktopDock(X11Urgency::sessionDisplay(), [&recorderPanel] { return recorderPanel; }, icon, isOurs);
+    DockBouncer dock(runtime, desktopDock, activation);
     X11DesktopWindows desktopWindows;
-    StartPromptPanel startPrompt(runtime, preferences, desktopWindows);
+    X11Compositing compositing;
+    StartPromptPanel startPrompt(runtime, preferences, desktopWindows, compositing);
     PulseMicUsage micUsage;
     ProcProcesses processes;
     MicUseWatcher micWatcher(runtime, preferences, micUsage, processes);
     EdsCalendar calendar;
     CalendarMeetingWatcher calendarWatcher(runtime, preferences, calendar);
-    InactiveNotifier notifier;
+    FreedesktopNotifications notifications;
+    Notifier notifier(runtime, notifications);
+    QtSounds sounds(soundsPath());
+    AlertSound alertSound(sounds);
     const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(TELLHAVEN_VERSION));
     const QString feedSetting = QStringLiteral(TELLHAVEN_UPDATE_FEED_URL);
     const QUrl feedUrl = feedSetting.isEmpty() ? AppLinks::page("/tellhaven/appcast.json").value_or(QUrl())
@@ -137,18 +163,21 @@ int main(int argc, char** argv) {
     UpdateController::setShared(&updates);
 
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
-                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
-                    [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
+                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
+                    updates, [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
-        return std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames);
+        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing);
+        recorderPanel = &controller->panel();
+        return controller;
     };
     AboutPanel about(workspace, system, AppLinks::tip());
     TellhavenApp::Windows windows;
     windows.showAbout = [&about] { about.show(); };
     windows.checkForUpdates = [&updates] { updates.checkForUpdates(); };
+    windows.openURL = [&workspace](const QUrl& url) { workspace.openURL(url); };
     TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);
     QApplication::setQuitOnLastWindowClosed(tellhaven.delegate.applicationShouldTerminateAfterLastWindowClosed());

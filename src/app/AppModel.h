@@ -22,6 +22,7 @@
 namespace tellhaven {
 
 class Accessibility;
+class AlertSound;
 class AppActivation;
 class AudioMeter;
 class CallWatcher;
@@ -123,6 +124,7 @@ public:
         MicWatcher& micWatcher;
         CalendarWatcher& calendarWatcher;
         Notifier& notifier;
+        AlertSound& alertSound;
         GlobalHotkey& hotkey;
         UpdateController& updates;
         // Called once, when the menu-bar item is first needed.
@@ -170,6 +172,8 @@ public:
 
     void adopt(std::weak_ptr<PanelWindow> window);
     void dismissAlert();
+    // A click on the panel's background: dismisses an alert while recording.
+    void dragLayerClicked();
     void offer(const StartPromptController::Prompt& prompt);
     void bringVoiceMemosForward();
     // The system's prompt, then the Accessibility pane of the settings, always.
@@ -245,7 +249,13 @@ private:
     // Reminders.
     void checkSilence();
     void checkGuards();
+    void raiseNudge(const QString& reason, bool quiet);
+    void playNudgeSound();
     void updateDock();
+    static QString spoken(double seconds);
+
+    // Notifications, all built one way; `offersStop` gives them "Stop recording" and "Keep recording".
+    void postNotification(const QString& identifier, const QString& title, const QString& body, bool offersStop);
 
     // Transcripts.
     void startArmedTranscriptExport();
@@ -287,6 +297,12 @@ private:
     std::optional<QDateTime> pausedSince_;
     double nextLengthNudge_ = 0;
     bool quietNudged_ = false;
+    // The countdown's end on the continuous clock; the alert's deadline is the wall-clock date shown.
+    Instant countdownEnd_{};
+    // The silence, in seconds, at which the countdown stopped the recording; none once sound is heard.
+    std::optional<double> stoppedAfterSilence_;
+    // The minutes "Recording stopped" names, due once the countdown's stop has ended the recording.
+    std::optional<int> stopNoticeMinutes_;
     std::vector<qint64> registeredHotkey_;
     Subscription preferencesObservation_;
 };

@@ -63,6 +63,8 @@ Task<> AppModel::stopAndFollow() {
         co_await sleepFor(seconds(stopPollInterval));
         co_await tick();
     }
+    // The recorder records on: the countdown did not stop it after all.
+    if (phase().recording()) stopNoticeMinutes_.reset();
 }
 
 void AppModel::togglePause() {

@@ -113,6 +113,8 @@ void AppModel::beginRecording(const QString& title) {
     pausedAccumulated_ = 0;
     alert.set(std::nullopt);
     quietNudged_ = false;
+    stoppedAfterSilence_.reset();
+    stopNoticeMinutes_.reset();
     nextLengthNudge_ = s_.preferences.doubleValue("nudgeLengthMinutes") * 60;
     s_.startPrompt.hide();
     if (s_.preferences.boolValue("nudgeEnabled") || s_.preferences.boolValue("autoStopEnabled"))
@@ -150,6 +152,14 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
     pausedSince_.reset();
     alert.set(std::nullopt);
     s_.notifier.clear("recording-alert");
+    // Posted after the withdrawal above, so that it stays.
+    if (stopNoticeMinutes_)
+        postNotification("recording-alert", "Recording stopped",
+                         "It was quiet for " + QString::number(*stopNoticeMinutes_) +
+                             " minutes, so Tellhaven stopped it.",
+                         false);
+    stopNoticeMinutes_.reset();
+    stoppedAfterSilence_.reset();
     s_.meter.stop();
     silenceBounce_ = false;
     updateDock();

@@ -1,5 +1,6 @@
 #include "app/TellhavenApp.h"
 
+#include "app/AppLinks.h"
 #include "app/AppModel.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,6 @@ TellhavenApp::TellhavenApp(Runtime& runtime, Preferences& preferences,
 std::vector<TellhavenApp::Menu> TellhavenApp::commands() const {
     AppModel& model = *AppModel::shared();
     const bool recording = model.phase().recording() != nullptr;
-    std::function<void()> diagnostics;
-    if (windows_.showSettings) diagnostics = [this] { showDiagnostics(); };
 
     return {
         {"Tellhaven",
@@ -52,12 +51,29 @@ std::vector<TellhavenApp::Menu> TellhavenApp::commands() const {
              command("Export Selected Transcript", "Shift+Ctrl+E", model.phase().isIdle(), {}),
              command("Show Voice Memos", "Shift+Ctrl+V", true, [&model] { model.bringVoiceMemosForward(); }),
          }},
-        {"Help",
-         {
-             command("Welcome to Tellhaven", {}, true, windows_.showWelcome),
-             command("Diagnostics…", {}, true, diagnostics),
-         }},
+        {"Help", helpItems()},
     };
+}
+
+std::vector<TellhavenApp::MenuItem> TellhavenApp::helpItems() const {
+    std::function<void()> diagnostics;
+    if (windows_.showSettings) diagnostics = [this] { showDiagnostics(); };
+    std::vector<MenuItem> items{
+        command("Welcome to Tellhaven", {}, true, windows_.showWelcome),
+        command("Diagnostics…", {}, true, diagnostics),
+    };
+    // A page of the site is left out, not disabled, when its address cannot be made.
+    auto link = [&](const char* title, const std::optional<QUrl>& url) {
+        if (!url) return;
+        std::function<void()> open;
+        if (windows_.openURL) open = [openURL = windows_.openURL, page = *url] { openURL(page); };
+        items.push_back(command(title, {}, true, std::move(open)));
+    };
+    link("Tellhaven Help & Support", AppLinks::help());
+    link("Privacy Policy", AppLinks::privacy());
+    link("Terms of Use", AppLinks::terms());
+    link("Leave a Tip…", AppLinks::tip());
+    return items;
 }
 
 void TellhavenApp::showDiagnostics() const {

@@ -4,6 +4,7 @@
 #include "runtime/Observed.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <vector>
@@ -29,12 +30,13 @@ public:
         std::vector<MenuItem> items;
     };
 
-    // The shared windows the commands open; each none until its window exists.
+    // The shared windows the commands open, and how they open a web page; each none until it exists.
     struct Windows {
         std::function<void()> showAbout;
         std::function<void()> checkForUpdates;
         std::function<void()> showWelcome;
         std::function<void()> showSettings;
+        std::function<void(const QUrl&)> openURL;
     };
 
     TellhavenApp(Runtime& runtime, Preferences& preferences,
@@ -50,6 +52,7 @@ public:
     AppDelegate delegate;
 
 private:
+    std::vector<MenuItem> helpItems() const;
     void showDiagnostics() const;
 
     Windows windows_;

@@ -1,5 +1,7 @@
 #include "panels/CornerButton.h"
 
+#include "panels/LinearMix.h"
+
 #include <QPainter>
 
 namespace tellhaven {
@@ -7,12 +9,6 @@ namespace tellhaven {
 namespace {
 
 constexpr double hoverEase = 0.12;
-
-QColor mix(const QColor& from, const QColor& to, double fraction) {
-    auto channel = [fraction](float a, float b) { return float(a + (b - a) * fraction); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
 
 }  // namespace
 
@@ -47,7 +43,7 @@ void CornerButton::setColor(const QColor& color, bool animated) {
         update();
         return;
     }
-    from_ = mix(from_, to_, blend_.valueAt(now));
+    from_ = linearMix(from_, to_, blend_.valueAt(now));
     to_ = color;
     blend_.jump(0);
     blend_.animate(1, now, Transition::Curve::easeOut(hoverEase));
@@ -58,7 +54,7 @@ void CornerButton::setColor(const QColor& color, bool animated) {
     update();
 }
 
-QColor CornerButton::shownColor() const { return mix(from_, to_, blend_.valueAt(frames_.frameDate())); }
+QColor CornerButton::shownColor() const { return linearMix(from_, to_, blend_.valueAt(frames_.frameDate())); }
 
 void CornerButton::paintEvent(QPaintEvent*) {
     if (!glyph_) return;

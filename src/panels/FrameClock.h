@@ -14,10 +14,11 @@ namespace tellhaven {
 
 // The one display-rate clock that every animated panel view follows. It ticks on the main
 // executor while anyone is subscribed and hands each frame's wall-clock date to the subscribers;
-// views compute every phase from that date, so instances on screen move in step.
+// views compute every phase from that date, so instances on screen move in step. Thirty frames a
+// second keep the slow turns and fades of the panel smooth at half the cost of the display's rate.
 class FrameClock {
 public:
-    static constexpr Duration interval = seconds(1.0 / 60);
+    static constexpr Duration interval = seconds(1.0 / 30);
 
     explicit FrameClock(Runtime& runtime);
     ~FrameClock();

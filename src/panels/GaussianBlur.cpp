@@ -6,11 +6,32 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace tellhaven {
 
 namespace {
+
+// A pixel's four channels spread to 16 bits each, so that sums and small weighted sums of pixels
+// (up to 257 of them at full strength) take one integer operation for all four channels.
+std::uint64_t widePixel(QRgb pixel) {
+    std::uint64_t v = pixel;
+    v = (v | (v << 16)) & 0x0000ffff0000ffffu;
+    return (v | (v << 8)) & 0x00ff00ff00ff00ffu;
+}
+
+// Back to a pixel; each channel must be below 256.
+QRgb narrowPixel(std::uint64_t v) {
+    v = (v | (v >> 8)) & 0x0000ffff0000ffffu;
+    return QRgb((v | (v >> 16)) & 0xffffffffu);
+}
+
+// Each 16-bit channel shifted right by `bits`.
+std::uint64_t shiftedChannels(std::uint64_t v, int bits) {
+    const std::uint64_t keep = 0xffffu >> bits;
+    return (v >> bits) & (keep | keep << 16 | keep << 32 | keep << 48);
+}
 
 // Three box blurs in a row approximate a Gaussian closely; these are their widths for `sigma`.
 std::array<int, 3> boxWidths(double sigma) {
@@ -25,42 +46,166 @@ std::array<int, 3> boxWidths(double sigma) {
     return widths;
 }
 
-// One running-sum box pass over `count` premultiplied pixels, `stride` apart; edges read as clear.
-void boxPass(QRgb* line, int count, int stride, int radius, std::vector<QRgb>& scratch) {
-    scratch.resize(count);
-    for (int i = 0; i < count; ++i) scratch[i] = line[i * stride];
-    const int width = 2 * radius + 1;
-    int sum[4] = {0, 0, 0, 0};
-    auto add = [&](int index, int sign) {
-        if (index < 0 || index >= count) return;
-        const QRgb p = scratch[index];
-        sum[0] += sign * qAlpha(p);
-        sum[1] += sign * qRed(p);
-        sum[2] += sign * qGreen(p);
-        sum[3] += sign * qBlue(p);
-    };
-    for (int i = -radius; i < radius; ++i) add(i, 1);
-    for (int i = 0; i < count; ++i) {
-        add(i + radius, 1);
-        line[i * stride] = qRgba(sum[1] / width, sum[2] / width, sum[3] / width, sum[0] / width);
-        add(i - radius, -1);
+// An image being blurred: each pixel's channels spread to 16 bits for the whole run of passes,
+// so that each pass adds and subtracts all four at once.
+struct WideImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint64_t> pixels;
+
+    std::uint64_t* row(int y) { return pixels.data() + std::ptrdiff_t(y) * width; }
+};
+
+// Each channel of a sum over `width` pixels divided by the width, truncated: a multiply by the
+// reciprocal in 65536ths, two channels at a time in 32-bit halves. It is exact for boxes up to 16
+// wide and at most one step high beyond.
+class BoxMean {
+public:
+    explicit BoxMean(int width) : reciprocal_((65536u + std::uint32_t(width) - 1) / std::uint32_t(width)) {}
+
+    std::uint64_t operator()(std::uint64_t sum) const {
+        constexpr std::uint64_t halves = 0x0000ffff0000ffffu;
+        const std::uint64_t even = (((sum & halves) * reciprocal_) >> 16) & halves;
+        const std::uint64_t odd = ((((sum >> 16) & halves) * reciprocal_) >> 16) & halves;
+        return even | (odd << 16);
+    }
+
+private:
+    std::uint64_t reciprocal_;
+};
+
+// One running-sum box pass along each row; `scratch` holds the row between clear margins.
+void boxPassAcross(WideImage& image, int radius, std::vector<std::uint64_t>& scratch) {
+    const int w = image.width;
+    const BoxMean mean(2 * radius + 1);
+    scratch.assign(std::size_t(w + 2 * radius), 0);
+    for (int y = 0; y < image.height; ++y) {
+        std::uint64_t* line = image.row(y);
+        std::copy(line, line + w, scratch.begin() + radius);
+        std::uint64_t sum = 0;
+        for (int i = 0; i < 2 * radius; ++i) sum += scratch[std::size_t(i)];
+        for (int x = 0; x < w; ++x) {
+            sum += scratch[std::size_t(x + 2 * radius)];
+            line[x] = mean(sum);
+            sum -= scratch[std::size_t(x)];
+        }
     }
 }
 
-void blur(QImage& image, double sigma) {
+// The same down each column, a whole row at a time so that memory is read in order.
+void boxPassDown(WideImage& image, int radius, std::vector<std::uint64_t>& source, std::vector<std::uint64_t>& sums) {
+    const int w = image.width, h = image.height;
+    const BoxMean mean(2 * radius + 1);
+    source = image.pixels;
+    auto row = [&](int y) { return source.data() + std::ptrdiff_t(y) * w; };
+    sums.assign(std::size_t(w), 0);
+    for (int y = 0; y < std::min(radius, h); ++y)
+        for (int x = 0; x < w; ++x) sums[std::size_t(x)] += row(y)[x];
+    for (int y = 0; y < h; ++y) {
+        if (y + radius < h)
+            for (int x = 0; x < w; ++x) sums[std::size_t(x)] += row(y + radius)[x];
+        std::uint64_t* line = image.row(y);
+        for (int x = 0; x < w; ++x) line[x] = mean(sums[std::size_t(x)]);
+        if (y - radius >= 0)
+            for (int x = 0; x < w; ++x) sums[std::size_t(x)] -= row(y - radius)[x];
+    }
+}
+
+void blur(WideImage& image, double sigma) {
     if (sigma < 0.5) return;
-    std::vector<QRgb> scratch;
-    const int w = image.width(), h = image.height();
-    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-    const int stride = int(image.bytesPerLine() / sizeof(QRgb));
+    std::vector<std::uint64_t> scratch;
+    std::vector<std::uint64_t> sums;
     for (int boxWidth : boxWidths(sigma)) {
-        const int radius = (boxWidth - 1) / 2;
-        for (int y = 0; y < h; ++y) boxPass(pixels + y * stride, w, 1, radius, scratch);
-        for (int x = 0; x < w; ++x) boxPass(pixels + x, h, stride, radius, scratch);
+        // No wider than the channels' 16 bits can sum.
+        const int radius = (std::min(boxWidth, 257) - 1) / 2;
+        boxPassAcross(image, radius, scratch);
+        boxPassDown(image, radius, scratch, sums);
+    }
+}
+
+// `image` at `opacity`, each channel times the opacity in 256ths.
+WideImage widened(const QImage& image, double opacity) {
+    WideImage wide{image.width(), image.height(), {}};
+    wide.pixels.resize(std::size_t(wide.width) * std::size_t(wide.height));
+    const std::uint64_t factor = std::uint64_t(std::lround(opacity * 256));
+    const std::uint64_t rounding = widePixel(0x80808080u);
+    for (int y = 0; y < wide.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint64_t* row = wide.row(y);
+        for (int x = 0; x < wide.width; ++x) row[x] = shiftedChannels(widePixel(line[x]) * factor + rounding, 8);
+    }
+    return wide;
+}
+
+void narrowInto(WideImage& wide, QImage& image) {
+    for (int y = 0; y < wide.height; ++y) {
+        const std::uint64_t* line = wide.row(y);
+        std::transform(line, line + wide.width, reinterpret_cast<QRgb*>(image.scanLine(y)), narrowPixel);
+    }
+}
+
+// `image` shrunk to half its size, each pixel the mean of four, at `opacity`.
+WideImage shrunkByHalf(const QImage& image, double opacity) {
+    WideImage half{image.width() / 2, image.height() / 2, {}};
+    half.pixels.resize(std::size_t(half.width) * std::size_t(half.height));
+    // The mean of four at that opacity, in 256ths.
+    const std::uint64_t factor = std::uint64_t(std::lround(opacity * 64));
+    const std::uint64_t rounding = widePixel(0x80808080u);
+    for (int y = 0; y < half.height; ++y) {
+        const auto* top = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y));
+        const auto* bottom = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y + 1));
+        std::uint64_t* line = half.row(y);
+        for (int x = 0; x < half.width; ++x) {
+            const std::uint64_t sum = widePixel(top[2 * x]) + widePixel(top[2 * x + 1]) + widePixel(bottom[2 * x]) +
+                                      widePixel(bottom[2 * x + 1]);
+            line[x] = shiftedChannels(sum * factor + rounding, 8);
+        }
+    }
+    return half;
+}
+
+// `half` grown to twice its size into `image`, interpolated linearly between pixel centres: each
+// new pixel lies a quarter of an old one from the nearest centre, so it takes 3/4 of that pixel
+// and 1/4 of the next one beyond, down and then across.
+void growByTwice(WideImage& half, QImage& image) {
+    const int w = half.width, h = half.height;
+    auto beyond = [](int i, int count) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, count - 1); };
+    const std::uint64_t rounding = widePixel(0x08080808u);
+    std::vector<std::uint64_t> down(static_cast<std::size_t>(w));
+    for (int y = 0; y < 2 * h; ++y) {
+        const std::uint64_t* nearRow = half.row(y / 2);
+        const std::uint64_t* farRow = half.row(beyond(y, h));
+        for (int x = 0; x < w; ++x) down[std::size_t(x)] = 3 * nearRow[x] + farRow[x];
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < 2 * w; ++x) {
+            const std::uint64_t sum = 3 * down[std::size_t(x / 2)] + down[std::size_t(beyond(x, w))];
+            line[x] = narrowPixel(shiftedChannels(sum + rounding, 4));
+        }
     }
 }
 
 }  // namespace
+
+void gaussianBlur(QImage& image, double sigma) {
+    if (image.isNull()) return;
+    WideImage wide = widened(image, 1);
+    blur(wide, sigma);
+    narrowInto(wide, image);
+}
+
+void blurInto(const QImage& image, QImage& blurred, double sigma, double opacity) {
+    if (blurred.size() != image.size()) blurred = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+    blurred.setDevicePixelRatio(image.devicePixelRatio());
+    if (sigma < halfResolutionSigma || image.width() % 2 || image.height() % 2) {
+        WideImage wide = widened(image, opacity);
+        blur(wide, sigma);
+        narrowInto(wide, blurred);
+        return;
+    }
+    WideImage half = shrunkByHalf(image, opacity);
+    blur(half, sigma / 2);
+    growByTwice(half, blurred);
+}
 
 void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw) {
     const QTransform world = painter.worldTransform();
@@ -79,7 +224,7 @@ void paintBlurred(QPainter& painter, const QRectF& area, double radius, const st
         layerPainter.setTransform(world * QTransform::fromTranslate(-target.x(), -target.y()));
         draw(layerPainter);
     }
-    blur(layer, radius * scale * ratio);
+    gaussianBlur(layer, radius * scale * ratio);
     painter.save();
     painter.resetTransform();
     painter.drawImage(target.topLeft(), layer);

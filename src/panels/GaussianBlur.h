@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace tellhaven {
@@ -12,5 +13,16 @@ namespace tellhaven {
 // (its standard deviation, in the painter's units). The layer is painted with the painter's
 // current transform and opacity, so glows and shadows follow scaled and faded views.
 void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw);
+
+// Blurs a premultiplied `image` in place with a Gaussian of `sigma` pixels; what lies beyond its
+// edges counts as clear.
+void gaussianBlur(QImage& image, double sigma);
+
+// Makes `blurred` a copy of a premultiplied `image` at `opacity`, blurred with a Gaussian of
+// `sigma` pixels. A wide blur (of `halfResolutionSigma` or more) of an image an even number of
+// pixels each way is made at half the resolution and grown back, at a quarter of the cost: a
+// blur that wide cannot tell the difference.
+void blurInto(const QImage& image, QImage& blurred, double sigma, double opacity);
+inline constexpr double halfResolutionSigma = 4;
 
 }  // namespace tellhaven

@@ -95,9 +95,12 @@ void NamePill::render() {
 }
 
 void NamePill::paintEvent(QPaintEvent*) {
-    const QRectF pill = QRectF(rect()).adjusted(glowMargin, glowMargin, -glowMargin, -glowMargin);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    capsule_.paint(painter, size(), appearance_, [this](QPainter& capsulePainter) { paintCapsule(capsulePainter); });
+}
+
+void NamePill::paintCapsule(QPainter& painter) const {
+    const QRectF pill = QRectF(rect()).adjusted(glowMargin, glowMargin, -glowMargin, -glowMargin);
     QColor glow = Theme::warmYellow.resolved(appearance_);
     glow.setAlphaF(float(glowOpacity));
     // A shadow's blur radius spreads about twice the Gaussian's standard deviation.

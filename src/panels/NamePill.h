@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/FrameClock.h"
+#include "panels/KeptPicture.h"
 #include "panels/Theme.h"
 #include "runtime/Observed.h"
 #include "runtime/Runtime.h"
@@ -44,6 +45,7 @@ protected:
 
 private:
     void render();
+    void paintCapsule(QPainter& painter) const;
     void focusField();
     void focusSoon();
     static Task<> focusAgain(QPointer<NamePill> pill);
@@ -53,6 +55,8 @@ private:
     QLineEdit* field_;
     NameConfirmButton* confirm_;
     Theme::Appearance appearance_ = Theme::Appearance::unknown;
+    // The caret's blink repaints part of the pill, whose glow is blurred once for each appearance.
+    KeptPicture<Theme::Appearance> capsule_;
     Subscription nameObservation_;
     Subscription statusObservation_;
     QMetaObject::Connection keyWindowWatch_;

@@ -2,10 +2,12 @@
 
 #include "panels/GaussianBlur.h"
 #include "panels/Glyphs.h"
+#include "panels/LinearMix.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tellhaven {
@@ -14,6 +16,8 @@ namespace {
 
 // Room around the start form's halo for its disc's shadow.
 constexpr double naturalSide = 180;
+
+double lerp(double from, double to, double progress) { return from + (to - from) * progress; }
 
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(float(color.alphaF() * opacity));
@@ -43,8 +47,15 @@ RecordButton::RecordButton(FrameClock& frames, QWidget* parent) : QAbstractButto
 void RecordButton::setRecording(bool recording) {
     if (recording_ == recording) return;
     recording_ = recording;
+    form_ = recording ? 1 : 0;
     setAccessibleName(recording ? "Stop recording" : "Start recording");
     follower_.refresh();
+    update();
+}
+
+void RecordButton::setFormProgress(double progress) {
+    if (form_ == progress) return;
+    form_ = progress;
     update();
 }
 
@@ -83,29 +94,42 @@ bool RecordButton::hitButton(const QPoint& position) const {
 
 
 void RecordButton::paintEvent(QPaintEvent*) {
+    // Colours and glyphs cannot overshoot as sizes do.
+    const double stop = std::clamp(form_, 0.0, 1.0);
+    // Only a turning spinner changes from one frame to the next.
+    const bool spinning = busy_ && stop < 1;
+    auto centred = [this](QPainter& painter) {
+        painter.translate(QRectF(rect()).center());
+        painter.scale(scale_, scale_);
+    };
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(QRectF(rect()).center());
-    painter.scale(scale_, scale_);
-    paintHalo(painter);
-    paintDisc(painter);
-    paintGlyph(painter);
+    body_.paint(painter, size(), {form_, appearance_, scale_, spinning}, [&](QPainter& body) {
+        centred(body);
+        paintHalo(body, stop);
+        paintDisc(body, stop);
+        if (!spinning) paintGlyphs(body, stop);
+    });
+    if (spinning) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        centred(painter);
+        paintGlyphs(painter, stop);
+    }
 }
 
-void RecordButton::paintHalo(QPainter& painter) const {
-    if (recording_)
-        paintBorderedCircle(painter, 104, Theme::disc.resolved(appearance_), Theme::hairline.resolved(appearance_));
-    else
-        paintBorderedCircle(painter, 132, withOpacity(Theme::redBottom.resolved(appearance_), 0.07),
-                            withOpacity(Theme::redTop.resolved(appearance_), 0.22));
+void RecordButton::paintHalo(QPainter& painter, double stop) const {
+    const QColor fill = linearMix(withOpacity(Theme::redBottom.resolved(appearance_), 0.07),
+                                  Theme::disc.resolved(appearance_), stop);
+    const QColor border = linearMix(withOpacity(Theme::redTop.resolved(appearance_), 0.22),
+                                    Theme::hairline.resolved(appearance_), stop);
+    paintBorderedCircle(painter, lerp(132, 104, form_), fill, border);
 }
 
-void RecordButton::paintDisc(QPainter& painter) const {
-    const double diameter = recording_ ? 78 : 102;
+void RecordButton::paintDisc(QPainter& painter, double stop) const {
+    const double diameter = lerp(102, 78, form_);
     const double radius = diameter / 2;
-    const QColor shadow = withOpacity(Theme::redBottom.resolved(appearance_), recording_ ? 0.35 : 0.55);
+    const QColor shadow = withOpacity(Theme::redBottom.resolved(appearance_), lerp(0.55, 0.35, stop));
     // A shadow's blur radius spreads about twice the Gaussian's standard deviation.
-    const double blur = (recording_ ? 10 : 24) / 2.0;
+    const double blur = lerp(24, 10, stop) / 2;
     const QRectF bounds(-radius, -radius, diameter, diameter);
     paintBlurred(painter, bounds, blur, [&](QPainter& layer) {
         layer.setPen(Qt::NoPen);
@@ -118,15 +142,15 @@ void RecordButton::paintDisc(QPainter& painter) const {
     paintBorderedCircle(painter, diameter, gradient, withOpacity(Qt::white, 0.18));
 }
 
-void RecordButton::paintGlyph(QPainter& painter) const {
-    if (recording_) {
-        Glyphs::stop(painter, QRectF(-13.5, -13.5, 27, 27), withOpacity(Qt::white, 0.94));
-    } else if (busy_) {
-        Glyphs::spinner(painter, QRectF(-14, -14, 28, 28), Qt::white,
+// The start form's glyph fades out as the stop form's fades in.
+void RecordButton::paintGlyphs(QPainter& painter, double stop) const {
+    if (stop > 0) Glyphs::stop(painter, QRectF(-13.5, -13.5, 27, 27), withOpacity(Qt::white, 0.94 * stop));
+    if (stop >= 1) return;
+    if (busy_)
+        Glyphs::spinner(painter, QRectF(-14, -14, 28, 28), withOpacity(Qt::white, 1 - stop),
                         FrameClock::referenceSeconds(frames_.frameDate()));
-    } else {
-        Glyphs::microphone(painter, QRectF(-19, -19, 38, 38), withOpacity(Qt::white, 0.95));
-    }
+    else
+        Glyphs::microphone(painter, QRectF(-19, -19, 38, 38), withOpacity(Qt::white, 0.95 * (1 - stop)));
 }
 
 }  // namespace tellhaven

@@ -1,12 +1,18 @@
 #include "panels/RecorderPanel.h"
 
+#include "panels/RecorderWindowView.h"
+#include "platform/WindowCompositing.h"
+
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QWindow>
 
 namespace tellhaven {
 
-RecorderPanel::RecorderPanel(std::function<void()> onMouseDown)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), onMouseDown_(std::move(onMouseDown)) {
+RecorderPanel::RecorderPanel(const WindowCompositing& compositing, std::function<void()> onMouseDown)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      compositing_(compositing),
+      onMouseDown_(std::move(onMouseDown)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(initialSize);
@@ -48,8 +54,23 @@ void RecorderPanel::resizeEvent(QResizeEvent* event) {
     centreContent();
 }
 
+void RecorderPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    cutToShape();
+}
+
 void RecorderPanel::centreContent() {
     if (content_) content_->move((width() - content_->width()) / 2, (height() - content_->height()) / 2);
+    cutToShape();
+}
+
+void RecorderPanel::cutToShape() {
+    if (!content_ || compositing_.isActive()) {
+        clearMask();
+        return;
+    }
+    const QPainterPath outline = RecorderWindowView::outline(QRectF(content_->geometry()));
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 }  // namespace tellhaven

@@ -9,6 +9,7 @@ class FrameClock;
 class Preferences;
 class RecorderPanel;
 class Runtime;
+class WindowCompositing;
 
 // Builds the recorder panel once at launch, places it, hands it to the model and shows it. After
 // that the model moves, sizes, shows and hides it. Main thread only.
@@ -16,7 +17,8 @@ class RecorderPanelController {
 public:
     static constexpr const char* frameName = "TellhavenRecorderPanel";
 
-    RecorderPanelController(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames);
+    RecorderPanelController(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
+                            const WindowCompositing& compositing);
     ~RecorderPanelController();
     RecorderPanelController(const RecorderPanelController&) = delete;
     RecorderPanelController& operator=(const RecorderPanelController&) = delete;

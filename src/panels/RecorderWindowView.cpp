@@ -42,6 +42,7 @@ const auto ringSpring = Transition::Curve::spring(0.5, 0.8);
 
 double ringOpacityFor(bool recording, bool paused) { return recording ? (paused ? 0.4 : 1) : 0; }
 double ringScaleFor(bool recording) { return recording ? 1 : 0.7; }
+double buttonFormFor(bool recording) { return recording ? 1 : 0; }
 
 QRect centredOn(QPointF centre, QSize size) {
     return QRectF(centre - QPointF(size.width(), size.height()) / 2, QSizeF(size)).toRect();
@@ -50,6 +51,12 @@ QRect centredOn(QPointF centre, QSize size) {
 }  // namespace
 
 QString RecorderWindowView::clock(double seconds) { return tellhaven::clock(seconds); }
+
+QPainterPath RecorderWindowView::outline(const QRectF& bounds) {
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    return shape;
+}
 
 RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
                                        QWidget* parent)
@@ -101,6 +108,7 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
     namingBlend_.jump(namingShown_ ? 1 : 0);
     ringOpacity_.jump(ringOpacityFor(recordingShown_, model_.isPaused()));
     ringScale_.jump(ringScaleFor(recordingShown_));
+    buttonForm_.jump(buttonFormFor(recordingShown_));
 
     observeModel();
     render();
@@ -221,7 +229,8 @@ void RecorderWindowView::renderCentre(const QDateTime& now) {
         namingBlend_.animate(naming ? 1 : 0, now, namingEase);
     }
     const double opacity = ringOpacityFor(recording, model_.isPaused());
-    if (recording != recordingShown_) {
+    const bool recordingChanged = recording != recordingShown_;
+    if (recordingChanged) {
         recordingShown_ = recording;
         ringOpacity_.animate(opacity, now, ringSpring);
         ringScale_.animate(ringScaleFor(recording), now, ringSpring);
@@ -231,10 +240,16 @@ void RecorderWindowView::renderCentre(const QDateTime& now) {
     }
     ring_->setLevels(model_.meter().levels());
     ring_->setSilent(silent());
-    // While naming the record button fades out as it last stood.
+    // While naming the record button fades out as it last stood. Otherwise it springs to its other
+    // form with the ring; back from naming it shows its start form at once.
     if (!naming) {
         recordButton_->setRecording(recording);
         recordButton_->setBusy(model_.isStarting());
+        const double form = buttonFormFor(recording);
+        if (recordingChanged)
+            buttonForm_.animate(form, now, ringSpring);
+        else if (buttonForm_.target() != form)
+            buttonForm_.jump(form);
     }
     // The layer on its way out takes no clicks.
     recordButton_->setAttribute(Qt::WA_TransparentForMouseEvents, naming);
@@ -279,12 +294,14 @@ void RecorderWindowView::showAnimatedValues(const QDateTime& now) {
     // The spring overshoots; an opacity cannot.
     ring_->setOpacity(std::clamp(ringOpacity_.valueAt(now), 0.0, 1.0));
     ring_->setScale(ringScale_.valueAt(now));
+    recordButton_->setFormProgress(buttonForm_.valueAt(now));
     // An invisible ring need not follow the frames.
     ring_->setVisible(!(ringOpacity_.target() == 0 && ringOpacity_.settledAt(now)));
 }
 
 bool RecorderWindowView::animationsSettled(const QDateTime& now) const {
-    return namingBlend_.settledAt(now) && ringOpacity_.settledAt(now) && ringScale_.settledAt(now);
+    return namingBlend_.settledAt(now) && ringOpacity_.settledAt(now) && ringScale_.settledAt(now) &&
+           buttonForm_.settledAt(now);
 }
 
 void RecorderWindowView::followAnimations(const QDateTime& now) {
@@ -306,14 +323,15 @@ bool RecorderWindowView::event(QEvent* event) {
 
 void RecorderWindowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    background_.paint(painter, size(), appearance_, [this](QPainter& background) { paintBackground(background); });
+}
+
+void RecorderWindowView::paintBackground(QPainter& painter) const {
     const QRectF bounds(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
     QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
     gradient.setColorAt(0, Theme::backgroundTop.resolved(appearance_));
     gradient.setColorAt(1, Theme::backgroundBottom.resolved(appearance_));
-    painter.fillPath(shape, gradient);
+    painter.fillPath(outline(bounds), gradient);
     QPainterPath edge;
     edge.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
     painter.setPen(QPen(Theme::hairline.resolved(appearance_), 1));

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "panels/FrameClock.h"
+#include "panels/KeptPicture.h"
 #include "panels/Theme.h"
 #include "panels/Transition.h"
 #include "runtime/Observed.h"
 #include "runtime/Runtime.h"
 
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 
@@ -44,6 +46,8 @@ public:
 
     // The duration clock every panel view, the tool tip and the menu-bar item share.
     static QString clock(double seconds);
+    // The panel's rounded shape when it fills `bounds`.
+    static QPainterPath outline(const QRectF& bounds);
 
     RecorderWindowView(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
                        QWidget* parent = nullptr);
@@ -71,6 +75,7 @@ private:
     void followAnimations(const QDateTime& now);
     bool animationsSettled(const QDateTime& now) const;
     void showAnimatedValues(const QDateTime& now);
+    void paintBackground(QPainter& painter) const;
 
     AppModel& model_;
     Preferences& preferences_;
@@ -100,6 +105,10 @@ private:
     Transition namingBlend_;
     Transition ringOpacity_;
     Transition ringScale_;
+    // 0 draws the record button's start form, 1 its stop form.
+    Transition buttonForm_;
+    // The ring repaints part of the background on every frame.
+    KeptPicture<Theme::Appearance> background_;
     Subscription animationFrames_;
     std::vector<Subscription> observations_;
 };

@@ -1,6 +1,5 @@
 #include "panels/RingVisualizer.h"
 
-#include "panels/GaussianBlur.h"
 #include "panels/PerceptualMix.h"
 #include "panels/Theme.h"
 
@@ -18,11 +17,10 @@ namespace {
 constexpr double turnRate = 0.3;     // radians a second
 constexpr double scrollRate = 6;     // levels a second
 constexpr double warmthEase = 0.12;  // of the remaining way, each frame
-constexpr double lineWidth = 3.4;
-constexpr double glowRadius = 5;
-constexpr double glowOpacity = 0.75;
 // The longest spoke, its round cap and the glow's visible spread.
-constexpr double extent = RingVisualizer::radius + 28 + lineWidth / 2 + 2 * glowRadius;
+constexpr double extent = RingVisualizer::radius + 28 + RingPainter::lineWidth / 2 + 2 * RingPainter::glowRadius;
+
+double lengthFor(double level) { return std::pow(level, 0.85) * 26 + 2; }
 
 // A level the meter should never send (out of range or not a number) counts as the nearest valid one.
 float validLevel(float level) { return std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f); }
@@ -51,46 +49,34 @@ QColor gradientColor(double angle) {
     return lerp(2 * (x - 0.5), 0.31, 0.49, 1.0, 0.13, 0.83, 0.93);
 }
 
-void paintSpokes(QPainter& painter, const std::vector<RingVisualizer::Spoke>& spokes, double opacity) {
-    for (const auto& spoke : spokes) {
-        QColor color = spoke.color;
-        color.setAlphaF(float(color.alphaF() * opacity));
-        const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
-        const QPointF inner = direction * RingVisualizer::radius;
-        if (spoke.isDot()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawEllipse(inner, lineWidth / 2, lineWidth / 2);
-        } else {
-            QPen pen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
-            pen.setMiterLimit(10);
-            painter.setPen(pen);
-            painter.drawLine(inner, direction * (RingVisualizer::radius + spoke.length));
-        }
-    }
-}
-
 }  // namespace
 
 RingVisualizer::RingVisualizer(FrameClock& frames, QWidget* parent) : QWidget(parent), frames_(frames) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setLevels({});
 }
 
+// Drawn on the next frame. Every level a spoke samples lies between two of these, so none reaches
+// past the longest.
 void RingVisualizer::setLevels(std::vector<float> levels) {
     levels_ = std::move(levels);
-    update();
+    float highest = 0;
+    for (float level : levels_) highest = std::max(highest, validLevel(level));
+    spokeReach_ = radius + lengthFor(highest) + RingPainter::lineWidth / 2;
 }
 
 // The colours follow through the frames' easing, not at once.
 void RingVisualizer::setSilent(bool silent) { silent_ = silent; }
 
 void RingVisualizer::setScale(double scale) {
+    if (scale_ == scale) return;
     scale_ = scale;
     updateGeometry();
     update();
 }
 
 void RingVisualizer::setOpacity(double opacity) {
+    if (opacity_ == opacity) return;
     opacity_ = opacity;
     update();
 }
@@ -103,7 +89,7 @@ std::vector<RingVisualizer::Spoke> RingVisualizer::spokes(const std::vector<floa
     for (int i = 0; i < spokeCount; ++i) {
         const double f = double(i) / spokeCount;
         const double angle = 2 * std::numbers::pi * f + turnRate * t;
-        const double length = std::pow(levelAt(levels, f, t), 0.85) * 26 + 2;
+        const double length = lengthFor(levelAt(levels, f, t));
         QColor color = gradientColor(angle);
         if (warmth > 0) color = perceptualMix(color, warm, warmth);
         result.push_back({angle, length, color});
@@ -116,23 +102,25 @@ QSize RingVisualizer::sizeHint() const {
     return {side, side};
 }
 
-// Once per frame, so the speed follows the frame rate.
+QRect RingVisualizer::reachRect() const {
+    // One more pixel for antialiasing.
+    const double reach = (spokeReach_ + RingPainter::glowReach) * scale_ + 1;
+    return QRectF(QRectF(rect()).center() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
+}
+
+// Once per frame, so the speed follows the frame rate. Only the square that the spokes reach now
+// or reached when last drawn needs drawing again.
 void RingVisualizer::onFrame() {
     warmth_ += ((silent_ ? 1.0 : 0.0) - warmth_) * warmthEase;
-    update();
+    update(reachRect().united(drawnReach_));
 }
 
 void RingVisualizer::paintEvent(QPaintEvent*) {
     const auto frame = spokes(levels_, FrameClock::referenceSeconds(frames_.frameDate()), warmth_);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity_);
-    painter.translate(QRectF(rect()).center());
-    painter.scale(scale_, scale_);
-    const double reach = radius + 28 + lineWidth;
-    paintBlurred(painter, QRectF(-reach, -reach, 2 * reach, 2 * reach), glowRadius,
-                 [&](QPainter& layer) { paintSpokes(layer, frame, glowOpacity); });
-    paintSpokes(painter, frame, 1);
+    drawnReach_ = reachRect();
+    painter_.paint(painter, QRectF(rect()).center(), scale_, spokeReach_, frame);
 }
 
 }  // namespace tellhaven

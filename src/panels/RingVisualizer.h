@@ -2,6 +2,8 @@
 
 #include "panels/FrameClock.h"
 #include "panels/FrameFollower.h"
+#include "panels/RingPainter.h"
+#include "panels/RingSpoke.h"
 
 #include <QColor>
 #include <QWidget>
@@ -20,15 +22,8 @@ class RingVisualizer : public QWidget {
 public:
     static constexpr int spokeCount = 72;
     static constexpr double radius = 70;
-    // Below this length a spoke is drawn as a dot.
-    static constexpr double dotLength = 5;
 
-    struct Spoke {
-        double angle;  // radians, clockwise on screen from 3 o'clock
-        double length;
-        QColor color;
-        bool isDot() const { return length < dotLength; }
-    };
+    using Spoke = RingSpoke;
 
     explicit RingVisualizer(FrameClock& frames, QWidget* parent = nullptr);
 
@@ -38,6 +33,7 @@ public:
     // Applied by the caller about the ring's centre: the panel fades and shrinks the ring.
     void setScale(double scale);
     void setOpacity(double opacity);
+    double scale() const { return scale_; }
 
     // How far the spokes are mixed towards the warm colour: the ring's only animation state.
     double warmth() const { return warmth_; }
@@ -52,14 +48,20 @@ protected:
 
 private:
     void onFrame();
+    // The square around the centre that the spokes and their glow may cover, in widget pixels.
+    QRect reachRect() const;
 
     FrameClock& frames_;
     FrameFollower follower_{frames_, *this, [this] { onFrame(); }};
     std::vector<float> levels_;
+    // How far from the centre the spokes of `levels_` may reach, round caps included.
+    double spokeReach_ = 0;
+    QRect drawnReach_;
     bool silent_ = false;
     double warmth_ = 0;
     double scale_ = 1;
     double opacity_ = 1;
+    RingPainter painter_;
 };
 
 }  // namespace tellhaven

@@ -3,15 +3,19 @@
 #include "app/Prefs.h"
 #include "panels/StartPromptView.h"
 #include "platform/DesktopWindows.h"
+#include "platform/WindowCompositing.h"
 #include "runtime/Runtime.h"
 
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 
 namespace tellhaven {
 
-StartPromptPanel::StartPromptPanel(Runtime& runtime, Preferences& preferences, DesktopWindows& desktop)
-    : runtime_(runtime), preferences_(preferences), desktop_(desktop) {}
+StartPromptPanel::StartPromptPanel(Runtime& runtime, Preferences& preferences, DesktopWindows& desktop,
+                                   const WindowCompositing& compositing)
+    : runtime_(runtime), preferences_(preferences), desktop_(desktop), compositing_(compositing) {}
 
 StartPromptPanel::~StartPromptPanel() {
     hide();
@@ -44,6 +48,8 @@ void StartPromptPanel::show(const Prompt& prompt, std::function<void()> onRecord
                           Qt::WindowDoesNotAcceptFocus);
     card_->setAttribute(Qt::WA_TranslucentBackground);
     card_->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (!compositing_.isActive())
+        card_->setMask(QRegion(StartPromptView::outline(QRectF(card_->rect())).toFillPolygon().toPolygon()));
     card_->setWindowTitle("Tellhaven");
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

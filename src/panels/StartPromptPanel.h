@@ -14,6 +14,7 @@ namespace tellhaven {
 class DesktopWindows;
 class Preferences;
 class Runtime;
+class WindowCompositing;
 
 // Shows the offer card at the top centre of the screen, over everything and on every desktop,
 // without taking the keyboard; hides it after 30 s, when one of its buttons is used, or when the
@@ -24,7 +25,8 @@ public:
     // The card's top edge below the top of the screen's free area.
     static constexpr int topMargin = 20;
 
-    StartPromptPanel(Runtime& runtime, Preferences& preferences, DesktopWindows& desktop);
+    StartPromptPanel(Runtime& runtime, Preferences& preferences, DesktopWindows& desktop,
+                     const WindowCompositing& compositing);
     ~StartPromptPanel() override;
     StartPromptPanel(const StartPromptPanel&) = delete;
     StartPromptPanel& operator=(const StartPromptPanel&) = delete;
@@ -42,6 +44,7 @@ private:
     Runtime& runtime_;
     Preferences& preferences_;
     DesktopWindows& desktop_;
+    const WindowCompositing& compositing_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     QPointer<StartPromptView> card_;
     std::optional<TaskHandle> dismissTask_;

@@ -174,11 +174,16 @@ QString StartPromptView::limitedLines(const QString& text, const QFont& font, in
     return shown.join('\n');
 }
 
+QPainterPath StartPromptView::outline(const QRectF& rect) {
+    QPainterPath shape;
+    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+    return shape;
+}
+
 void StartPromptView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    const QPainterPath shape = outline(QRectF(rect()));
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, Theme::backgroundTop.resolved(appearance_));
     gradient.setColorAt(1, Theme::backgroundBottom.resolved(appearance_));

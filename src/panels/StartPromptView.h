@@ -3,6 +3,7 @@
 #include "app/StartPromptController.h"
 #include "panels/Theme.h"
 
+#include <QPainterPath>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,9 @@ public:
     StartPromptView(const StartPromptController::Prompt& prompt, Theme::Appearance appearance,
                     std::function<void()> record, std::function<void()> notNow,
                     std::function<void(const QString& identifier)> never, QWidget* parent = nullptr);
+
+    // The card's rounded shape within `rect`.
+    static QPainterPath outline(const QRectF& rect);
 
     // Lays `text` out `width` wide in at most `lines` lines, the last one cut short with an
     // ellipsis when the text goes on; the lines are joined by line breaks.

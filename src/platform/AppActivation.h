@@ -1,5 +1,9 @@
 #pragma once
 
+#include "runtime/Observed.h"
+
+#include <functional>
+
 namespace tellhaven {
 
 // This application as the desktop sees it.
@@ -10,6 +14,8 @@ public:
     virtual bool isActive() const = 0;
     // Brings this application to the front, with keyboard focus.
     virtual void activate() = 0;
+    // Calls `changed` on the main thread each time `isActive` changes.
+    virtual Subscription observe(std::function<void()> changed) = 0;
 };
 
 }  // namespace tellhaven

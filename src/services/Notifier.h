@@ -1,35 +1,47 @@
 #pragma once
 
+#include "platform/Notifications.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace tellhaven {
 
-// The desktop's notifications with the application's category and its two actions.
+class Runtime;
+
+// The application's notifications: registers their categories, posts and withdraws them, and
+// brings the user's choice back to the model. Main thread only.
 class Notifier {
 public:
-    // One notification; a new one with the same identifier takes the place of the earlier one.
-    struct Request {
-        QString identifier;  // "recording-alert", "transcript"
-        QString title;
-        QString body;
-        QString category;
-        friend bool operator==(const Request&, const Request&) = default;
-    };
+    // Notifications that offer "Stop recording" and "Keep recording".
+    static constexpr const char* alertCategory = "RECORDING_ALERT";
+    // Notifications that only tell, so that no button of theirs can end a later recording.
+    static constexpr const char* noticeCategory = "RECORDING_NOTICE";
 
-    virtual ~Notifier() = default;
-    // Shows it at once; errors, including a missing permission, are ignored.
-    virtual void post(const Request& request) = 0;
-    // Registers the category with its actions, so that taps come back through `onAction`.
-    virtual void setup() = 0;
+    Notifier(Runtime& runtime, Notifications& center);
+    ~Notifier();
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
+    // Registers the categories and takes the user's choices from now on.
+    void setup();
+    // Shows `request` at once, in place of a shown one with the same identifier.
+    void post(const NotificationRequest& request);
     // Withdraws shown and pending notifications with this identifier.
-    virtual void clear(const QString& id) = 0;
+    void clear(const QString& id);
     // Asks the user only while the question is undecided.
-    virtual void requestAuthorizationIfNeeded() = 0;
+    void requestAuthorizationIfNeeded();
 
     // Called on the main thread with the identifier of the action the user chose.
     std::function<void(const QString& action)> onAction;
+
+private:
+    Runtime& runtime_;
+    Notifications& center_;
+    // Choices still on their way to the main thread hold the notifier through this.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace tellhaven

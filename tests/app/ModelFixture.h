@@ -1,15 +1,21 @@
 #pragma once
 
+#include "app/AlertSound.h"
 #include "app/AppModel.h"
 #include "app/Prefs.h"
 #include "services/AudioMeter.h"
+#include "services/DockBouncer.h"
 #include "services/GlobalHotkey.h"
+#include "services/Notifier.h"
 #include "support/CaseName.h"
 #include "support/EngineFixture.h"
+#include "support/FakeDock.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeModelServices.h"
+#include "support/FakeNotifications.h"
 #include "support/FakePermissions.h"
 #include "support/MemoryPreferences.h"
+#include "support/FakeSounds.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedAudioInput.h"
 
@@ -21,7 +27,8 @@
 namespace tellhaven {
 
 // The model on virtual time with the real engine driving the stand-in recorder; every other
-// service is a fake. The defaults are registered and the panel adopted, as at launch.
+// service is a fake, or runs over fakes of the desktop. The defaults are registered and the panel
+// adopted, as at launch.
 class ModelFixture : public EngineFixture {
 public:
     StandInAccessibility& accessibility = ax;
@@ -31,11 +38,15 @@ public:
     ScriptedAudioInput microphone;
     AudioMeter meter{scheduler, permissions, microphone};
     FakeCallWatcher callWatcher;
-    FakeDockBouncer dock;
+    FakeDock desktopDock{scheduler};
+    DockBouncer dock{scheduler, desktopDock, activation};
     FakeStartPrompt startPrompt;
     FakeMicWatcher micWatcher;
     FakeCalendarWatcher calendarWatcher;
-    FakeNotifier notifier;
+    FakeNotifications notifications;
+    Notifier notifier{scheduler, notifications};
+    FakeSounds sounds;
+    AlertSound alertSound{sounds};
     FakeHotKeys hotKeys;
     GlobalHotkey hotkey{scheduler, hotKeys};
     FakeUpdateController updates;
@@ -44,7 +55,8 @@ public:
     std::shared_ptr<FakePanelWindow> panel = std::make_shared<FakePanelWindow>();
 
     AppModel model{{scheduler, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
-                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, hotkey, updates,
+                    meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
+                    updates,
                     [this](AppModel&) {
                         ++menuBarsMade;
                         auto made = std::make_unique<FakeMenuBar>();

@@ -16,7 +16,7 @@ TEST_F(ModelStartupTest, StartLaunchesTheRecorderBehindAndWiresEverythingOnce) {
     ASSERT_EQ(workspace.openCalls().size(), 1u);
     EXPECT_FALSE(workspace.openCalls().front().activates);
     EXPECT_TRUE(recorder.isRunning());
-    EXPECT_EQ(notifier.setups, 1);
+    EXPECT_EQ(notifications.categorySettings, 1);
     EXPECT_EQ(micWatcher.starts, 1);
     EXPECT_EQ(calendarWatcher.starts, 1);
     EXPECT_EQ(updates.starts, 1);
@@ -125,11 +125,12 @@ TEST_F(ModelStartupTest, ServiceCallbacksReachTheModel) {
     micWatcher.onNewSource({"com.microsoft.teams2", "Teams"});
     EXPECT_FALSE(startPrompt.shown) << "offered while recording";
 
-    notifier.onAction("keep");
-    EXPECT_EQ(notifier.cleared.last(), "recording-alert");
+    notifications.respond("keep");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(notifications.removed.last(), "recording-alert");
     EXPECT_TRUE(phase().recording());
 
-    notifier.onAction("stop");
+    notifications.respond("stop");
     advance(1);
     EXPECT_TRUE(phase().naming());
 

@@ -39,7 +39,7 @@ protected:
 
     TellhavenApp::Windows windows() {
         return {[this] { opened << "about"; }, [this] { opened << "updates"; }, [this] { opened << "welcome"; },
-                [this] { opened << "settings"; }};
+                [this] { opened << "settings"; }, [this](const QUrl& url) { opened << url.toString(); }};
     }
 
     QStringList opened;
@@ -64,8 +64,12 @@ TEST_F(TellhavenAppTest, MenusItemsAndShortcutsInOrder) {
                                                {"", "", true},
                                                {"Export Selected Transcript", "Shift+Ctrl+E", false},
                                                {"Show Voice Memos", "Shift+Ctrl+V", true}}));
-    // No web page of the application's site is known, so the Help menu holds only these.
-    EXPECT_EQ(menu(app, 2), (std::vector<Item>{{"Welcome to Tellhaven", "", true}, {"Diagnostics…", "", true}}));
+    EXPECT_EQ(menu(app, 2), (std::vector<Item>{{"Welcome to Tellhaven", "", true},
+                                               {"Diagnostics…", "", true},
+                                               {"Tellhaven Help & Support", "", true},
+                                               {"Privacy Policy", "", true},
+                                               {"Terms of Use", "", true},
+                                               {"Leave a Tip…", "", true}}));
 }
 
 TEST_F(TellhavenAppTest, ItemsWhoseWindowsDoNotExistAreDisabled) {
@@ -167,6 +171,16 @@ TEST_F(TellhavenAppTest, TheRecordingCommandsDriveTheModel) {
     item(withoutWindows.commands(), "Show Voice Memos").action();
     ASSERT_EQ(workspace.openCalls().size(), opens + 1);
     EXPECT_TRUE(workspace.openCalls().back().activates);
+}
+
+TEST_F(TellhavenAppTest, EachLinkOpensItsPageOfTheSite) {
+    TellhavenApp app(scheduler, preferences, {}, windows());
+    for (const char* title : {"Tellhaven Help & Support", "Privacy Policy", "Terms of Use", "Leave a Tip…"})
+        item(app.commands(), title).action();
+    EXPECT_EQ(opened, (QStringList{"https://ardenwick.com/tellhaven/support.html",
+                                   "https://ardenwick.com/tellhaven/privacy.html",
+                                   "https://ardenwick.com/tellhaven/terms.html",
+                                   "https://ardenwick.com/tellhaven/tip"}));
 }
 
 TEST_F(TellhavenAppTest, DiagnosticsScrollsTheSettingsEveryTime) {

@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(FrameClockTest, TicksAtTheDisplayRateOnlyWhileSubscribedAndHandsTheWallDate) {
+TEST_F(FrameClockTest, TicksThirtyTimesASecondOnlyWhileSubscribedAndHandsTheWallDate) {
     scheduler.advanceBy(seconds(1));
     EXPECT_EQ(scheduler.pendingTimers(), 0u);
     EXPECT_FALSE(clock.isTicking());
@@ -34,20 +34,20 @@ TEST_F(FrameClockTest, TicksAtTheDisplayRateOnlyWhileSubscribedAndHandsTheWallDa
         frames.push_back(frame);
     });
     scheduler.advanceBy(seconds(1));
-    ASSERT_EQ(frames.size(), 60u);
-    EXPECT_EQ(frames.front(), start.addMSecs(16));
+    ASSERT_EQ(frames.size(), 30u);
+    EXPECT_EQ(frames.front(), start.addMSecs(33));
     EXPECT_EQ(frames.back(), start.addMSecs(999));
 
     subscription.reset();
     EXPECT_EQ(scheduler.pendingTimers(), 0u);
     scheduler.advanceBy(seconds(1));
-    EXPECT_EQ(frames.size(), 60u);
+    EXPECT_EQ(frames.size(), 30u);
 
     // The clock starts again for the next view, from that moment.
     subscription = record();
     scheduler.advanceBy(FrameClock::interval);
-    ASSERT_EQ(frames.size(), 61u);
-    EXPECT_EQ(frames.back(), start.addMSecs(2016));
+    ASSERT_EQ(frames.size(), 31u);
+    EXPECT_EQ(frames.back(), start.addMSecs(2033));
 }
 
 TEST_F(FrameClockTest, FramesFollowTheWallClockWhenTheUserChangesIt) {
@@ -56,7 +56,7 @@ TEST_F(FrameClockTest, FramesFollowTheWallClockWhenTheUserChangesIt) {
     scheduler.shiftWallClock(seconds(-3600));
     scheduler.advanceBy(FrameClock::interval);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_NEAR(frames[0].msecsTo(frames[1]), -3600 * 1000 + 17, 1);
+    EXPECT_NEAR(frames[0].msecsTo(frames[1]), -3600 * 1000 + 33, 1);
 }
 
 TEST_F(FrameClockTest, EverySubscriberSeesTheSameFrameAndTheDateHoldsBetweenTicks) {

@@ -11,6 +11,7 @@
 #include "panels/WaveText.h"
 
 #include "ReferenceDate.h"
+#include "FakeCompositing.h"
 #include "app/ModelFixture.h"
 #include "support/VirtualScheduler.h"
 
@@ -206,7 +207,7 @@ protected:
         if (folder_.isEmpty()) GTEST_SKIP() << "TELLHAVEN_PICTURES is not set";
         ASSERT_TRUE(QDir().mkpath(folder_));
         preferences.setValue("appearance", GetParam() == Appearance::dark ? "dark" : "light");
-        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_);
+        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_, compositing_);
     }
 
     // Lets every animation end, then saves the panel under `name`.
@@ -219,6 +220,7 @@ protected:
 
 private:
     FrameClock frames_{scheduler};
+    FakeCompositing compositing_;
     std::unique_ptr<RecorderPanelController> controller_;
     QString folder_;
 };

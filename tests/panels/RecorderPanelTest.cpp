@@ -3,6 +3,7 @@
 #include "panels/RecorderPanel.h"
 #include "panels/RecorderPanelController.h"
 
+#include "FakeCompositing.h"
 #include "app/ModelFixture.h"
 
 #include <QAbstractButton>
@@ -24,10 +25,11 @@ QRect primaryArea() { return QGuiApplication::primaryScreen()->availableGeometry
 class RecorderPanelControllerTest : public ModelFixture {
 protected:
     std::unique_ptr<RecorderPanelController> launch() {
-        return std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames);
+        return std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames, compositing);
     }
 
     FrameClock frames{scheduler};
+    FakeCompositing compositing;
 };
 
 TEST_F(RecorderPanelControllerTest, FirstLaunchPlacesThePanelAtTheTopRightAndShowsItWithoutTheKeyboard) {
@@ -115,7 +117,8 @@ private:
 
 TEST(RecorderPanel, EveryLeftOrRightPressActivatesBeforeTheViewsSeeIt) {
     QStringList log;
-    RecorderPanel panel([&] { log << "hook"; });
+    FakeCompositing compositing;
+    RecorderPanel panel(compositing, [&] { log << "hook"; });
     panel.setContent(new PressRecorder(log, nullptr));
     panel.orderFrontRegardless();
     struct Press {
@@ -129,6 +132,38 @@ TEST(RecorderPanel, EveryLeftOrRightPressActivatesBeforeTheViewsSeeIt) {
         QTest::mouseClick(panel.windowHandle(), press.button, {}, QPoint(150, 160));
         EXPECT_EQ(log, press.expected) << press.button;
     }
+}
+
+struct ShapeCase {
+    const char* where;
+    QPoint point;
+    bool inside;
+};
+
+// Without a compositing manager the window's clear corners would show black wedges.
+TEST(RecorderPanel, WithoutCompositingTheWindowIsCutToTheRoundedPanelAndWithItIsNot) {
+    FakeCompositing compositing;
+    compositing.active = false;
+    RecorderPanel panel(compositing, [] {});
+    panel.resize(320, 340);
+    auto* content = new QWidget;
+    content->resize(300, 320);
+    panel.setContent(content);
+    panel.orderFrontRegardless();
+    const ShapeCase cases[] = {
+        {"the content's top-left corner", {10, 10}, false},
+        {"just inside its rounded corner", {17, 17}, true},
+        {"the middle of its top edge", {160, 10}, true},
+        {"its bottom-right corner", {309, 329}, false},
+        {"the middle", {160, 170}, true},
+        {"the margin round the content", {5, 170}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(panel.mask().contains(c.point), c.inside) << c.where;
+
+    compositing.active = true;
+    panel.orderOut();
+    panel.orderFrontRegardless();
+    EXPECT_TRUE(panel.mask().isEmpty()) << "a compositing manager that started since shows the corners clear";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tellhaven;
@@ -95,6 +97,39 @@ TEST_F(RecorderWindowViewTest, NamingFadesInAndTheRecordButtonTakesNoClicksOnIts
     EXPECT_TRUE(naming.testAttribute(Qt::WA_TransparentForMouseEvents));
     advance(0.3);
     EXPECT_FALSE(shows(naming));
+}
+
+TEST_F(RecorderWindowViewTest, TheRecordButtonSpringsBetweenItsFormsWithTheRing) {
+    auto& button = child<RecordButton>("recordButton");
+    auto& ring = child<RingVisualizer>("levelRing");
+    ASSERT_EQ(button.formProgress(), 0);
+    beginRecording();
+    EXPECT_EQ(button.formProgress(), 0) << "the change of form starts from where the button stands";
+    double furthest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        scheduler.advanceBy(FrameClock::interval);
+        // The ring grows from 0.7 to 1 along the same spring.
+        ASSERT_NEAR(button.formProgress(), (ring.scale() - 0.7) / 0.3, 1e-9) << "frame " << frame;
+        furthest = std::max(furthest, button.formProgress());
+    }
+    EXPECT_GT(furthest, 1) << "the spring overshoots a little";
+    settle();
+    EXPECT_EQ(button.formProgress(), 1);
+
+    model.phase.set(Phase::idle());
+    advance(0.1);
+    EXPECT_GT(button.formProgress(), 0);
+    EXPECT_LT(button.formProgress(), 1) << "stopping springs back";
+    settle();
+    EXPECT_EQ(button.formProgress(), 0);
+
+    beginRecording();
+    settle();
+    beginNaming();
+    settle();
+    EXPECT_EQ(button.formProgress(), 1) << "the button fades out as it last stood";
+    model.phase.set(Phase::idle());
+    EXPECT_EQ(button.formProgress(), 0) << "back from naming the start form shows at once";
 }
 
 TEST_F(RecorderWindowViewTest, TheRecordButtonStartsAndStopsARecordingInTheRecorder) {

@@ -4,12 +4,15 @@
 #include "panels/Theme.h"
 #include "support/VirtualScheduler.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -129,7 +132,7 @@ TEST_F(RingWidget, WarmthEasesOncePerFrameTowardsSilenceAndBack) {
         frame();
         EXPECT_NEAR(ring.warmth(), expected, 1e-9);
     }
-    scheduler.advanceBy(seconds(1));
+    scheduler.advanceBy(seconds(2));
     EXPECT_GT(ring.warmth(), 0.999);
     const double warm = ring.warmth();
     ring.setSilent(false);
@@ -163,6 +166,57 @@ TEST_F(RingWidget, InstancesDrawTheSameFrameAtTheSameDateHoweverLongTheyHaveRun)
     EXPECT_EQ(first, newcomer.grab().toImage());
     scheduler.advanceBy(seconds(0.25));
     EXPECT_NE(first, ring.grab().toImage()) << "the ring turns and its levels scroll";
+}
+
+// Notes the region of every paint event its widget receives.
+class PaintWatcher : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+struct LevelChange {
+    const char* name;
+    std::vector<float> before;
+    std::vector<float> after;
+};
+
+// Each frame repaints only the square that the spokes and their glow reach now or reached when
+// last drawn: every pixel that changes lies inside it, and a quiet ring repaints less than a loud one.
+TEST_F(RingWidget, AFrameRepaintsAllThatChangedAndNoMore) {
+    const std::vector<float> quiet(48, 0.02f), loud(48, 0.9f);
+    PaintWatcher watcher;
+    ring.installEventFilter(&watcher);
+    std::map<std::string, int> widths;
+    ring.show();
+    for (const LevelChange& c : {LevelChange{"louder", quiet, loud}, LevelChange{"quieter", loud, quiet},
+                                 LevelChange{"as quiet", quiet, quiet}}) {
+        ring.setLevels(c.before);
+        frame();
+        QApplication::processEvents();
+        const QImage before = ring.grab().toImage();
+        watcher.painted = QRegion();
+        ring.setLevels(c.after);
+        frame();
+        QApplication::processEvents();
+        const QRegion painted = watcher.painted;
+        const QImage after = ring.grab().toImage();
+        ASSERT_FALSE(painted.isEmpty()) << c.name;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    ASSERT_TRUE(painted.contains(QPoint(x, y))) << c.name << ": " << x << ',' << y << " changed unseen";
+                }
+            }
+        }
+        widths[c.name] = painted.boundingRect().width();
+    }
+    EXPECT_LT(widths["as quiet"], widths["louder"]);
 }
 
 }  // namespace

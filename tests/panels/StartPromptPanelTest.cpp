@@ -1,3 +1,4 @@
+#include "FakeCompositing.h"
 #include "app/Prefs.h"
 #include "panels/PanelFont.h"
 #include "panels/StartPromptPanel.h"
@@ -73,7 +74,8 @@ public:
     VirtualScheduler scheduler;
     MemoryPreferences preferences{scheduler.main()};
     FakeDesktopWindows desktop;
-    StartPromptPanel panel{scheduler, preferences, desktop};
+    FakeCompositing compositing;
+    StartPromptPanel panel{scheduler, preferences, desktop, compositing};
     QPointer<StartPromptView> lastCard;
 };
 
@@ -213,6 +215,18 @@ TEST_F(StartPromptPanelTest, TheAppearanceComesFromThePreference) {
     };
     EXPECT_LT(lightness("dark"), 0.3);
     EXPECT_GT(lightness("light"), 0.8);
+}
+
+TEST_F(StartPromptPanelTest, WithoutCompositingTheCardIsCutToItsRoundedShape) {
+    show(callOffer());
+    EXPECT_TRUE(lastCard->mask().isEmpty());
+
+    compositing.active = false;
+    show(callOffer());
+    const QRegion shape = lastCard->mask();
+    EXPECT_FALSE(shape.contains(QPoint(1, 1))) << "a corner shows";
+    EXPECT_TRUE(shape.contains(QPoint(20, 1)));
+    EXPECT_TRUE(shape.contains(lastCard->rect().center()));
 }
 
 struct LinesCase {

@@ -35,6 +35,19 @@ TEST_F(QtAppActivationTest, ActiveOnlyWhileOneOfOurWindowsHasTheKeyboard) {
     EXPECT_TRUE(activation.isActive());
 }
 
+TEST_F(QtAppActivationTest, ObserversHearOfEachChangeOfActivation) {
+    giveKeyboard(foreign);
+    int told = 0;
+    Subscription observation = activation.observe([&] { ++told; });
+
+    giveKeyboard(first);
+    EXPECT_EQ(told, 1);
+    giveKeyboard(second);
+    EXPECT_EQ(told, 1) << "still active";
+    giveKeyboard(foreign);
+    EXPECT_EQ(told, 2);
+}
+
 TEST_F(QtAppActivationTest, BringsBackTheWindowOfOursThatHadTheKeyboardLast) {
     giveKeyboard(first);
     giveKeyboard(second);

@@ -60,7 +60,8 @@ TEST_F(ApplicationMenusTest, EveryCommandWithItsShortcutOnControl) {
     EXPECT_EQ(items, (QStringList{"About Tellhaven ", "Check for Updates… ", "-", "Settings… Ctrl+,", "-",
                                   "Quit Tellhaven Ctrl+Q", "Start Recording Ctrl+R", "Stop Recording Ctrl+.",
                                   "Pause Recording Ctrl+P", "-", "Export Selected Transcript Ctrl+Shift+E",
-                                  "Show Voice Memos Ctrl+Shift+V", "Welcome to Tellhaven ", "Diagnostics… "}));
+                                  "Show Voice Memos Ctrl+Shift+V", "Welcome to Tellhaven ", "Diagnostics… ",
+                                  "Tellhaven Help & Support ", "Privacy Policy ", "Terms of Use ", "Leave a Tip… "}));
     EXPECT_EQ(action("Start Recording")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_R));
 }
 

@@ -6,9 +6,7 @@
 #include "platform/AppActivation.h"
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
-#include "services/DockBouncer.h"
 #include "services/MicWatcher.h"
-#include "services/Notifier.h"
 #include "shell/MenuBarController.h"
 
 #include <QStringList>
@@ -34,13 +32,6 @@ public:
     int resets = 0;
     int samples = 0;
     bool clue = false;
-};
-
-class FakeDockBouncer final : public DockBouncer {
-public:
-    void start() override { bouncing = true; }
-    void stop() override { bouncing = false; }
-    bool bouncing = false;
 };
 
 class FakeStartPrompt final : public StartPromptController {
@@ -78,19 +69,6 @@ public:
     int starts = 0;
     int accessRequests = 0;
     bool granted = true;
-};
-
-class FakeNotifier final : public Notifier {
-public:
-    void setup() override { ++setups; }
-    void clear(const QString& id) override { cleared << id; }
-    void requestAuthorizationIfNeeded() override { ++authorizationRequests; }
-    void post(const Request& request) override { posted.push_back(request); }
-
-    int setups = 0;
-    std::vector<Request> posted;
-    QStringList cleared;
-    int authorizationRequests = 0;
 };
 
 class FakeUpdateController final : public UpdateController {
@@ -139,10 +117,22 @@ public:
     bool isActive() const override { return active; }
     void activate() override {
         ++activations;
-        active = true;
+        setActive(true);
     }
+    Subscription observe(std::function<void()> changed) override { return observers_.observe(std::move(changed)); }
+
+    // The user brings the application forward, or leaves it.
+    void setActive(bool now) {
+        if (now == active) return;
+        active = now;
+        observers_.notify();
+    }
+
     bool active = false;
     int activations = 0;
+
+private:
+    Observers observers_;
 };
 
 }  // namespace tellhaven

@@ -1,25 +1,22 @@
 #include "platform/linux/QtAppActivation.h"
 
+#include "platform/linux/WorkWindow.h"
+
 #include <QApplication>
 #include <QWindow>
 
 namespace tellhaven {
 
-namespace {
-
-// Menus and tool tips are top-level widgets too, but never windows a user works in.
-bool isWorkWindow(const QWidget* widget) {
-    const Qt::WindowType type = widget->windowType();
-    return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
-}
-
-}  // namespace
-
 QtAppActivation::QtAppActivation(std::function<bool(const QWidget*)> isOurs) : isOurs_(std::move(isOurs)) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         QWidget* window = QApplication::activeWindow();
         if (window && isWorkWindow(window) && isOurs_(window)) lastActive_ = window;
+        const bool active = isActive();
+        if (active == wasActive_) return;
+        wasActive_ = active;
+        observers_.notify();
     });
+    wasActive_ = isActive();
 }
 
 bool QtAppActivation::isActive() const {
@@ -32,6 +29,10 @@ void QtAppActivation::activate() {
     if (!window) return;
     window->raise();
     window->activateWindow();
+}
+
+Subscription QtAppActivation::observe(std::function<void()> changed) {
+    return observers_.observe(std::move(changed));
 }
 
 QWidget* QtAppActivation::target() const {

@@ -20,12 +20,15 @@ public:
     bool isActive() const override;
     // Raises the window of ours that last had the keyboard, else any window of ours on screen.
     void activate() override;
+    Subscription observe(std::function<void()> changed) override;
 
 private:
     QWidget* target() const;
 
     std::function<bool(const QWidget*)> isOurs_;
     QPointer<QWidget> lastActive_;
+    bool wasActive_ = false;
+    Observers observers_;
 };
 
 }  // namespace tellhaven

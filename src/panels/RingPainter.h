@@ -1,0 +1,50 @@
+#pragma once
+
+#include "panels/RingSpoke.h"
+
+#include <QImage>
+#include <QPointF>
+
+#include <vector>
+
+class QPainter;
+
+namespace tellhaven {
+
+// Paints one frame of the level ring: its spokes, sharp, over a blurred copy of them as a glow.
+// It runs on every frame while recording, so it keeps what one frame can hand to the next: the
+// coverage of a dot at each sub-pixel place, which makes the quiet ring's 72 dots copies rather
+// than shapes, and the memory of its layers. The glow is blurred from the sharp spokes, at half
+// resolution where it is wide enough.
+class RingPainter {
+public:
+    static constexpr double lineWidth = 3.4;
+    static constexpr double glowRadius = 5;
+    static constexpr double glowOpacity = 0.75;
+    // How far past the spokes their glow shows.
+    static constexpr double glowReach = 3 * glowRadius;
+
+    // Paints `spokes`, none reaching more than `reach` points from `centre`, at `scale` times their
+    // size and the painter's opacity.
+    void paint(QPainter& painter, QPointF centre, double scale, double reach, const std::vector<RingSpoke>& spokes);
+
+private:
+    // In the layer's logical pixels.
+    void drawLines(QPointF centre, double scale, const std::vector<RingSpoke>& spokes);
+    // In device pixels, `unit` of them to a point.
+    void stampDots(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
+    void stampDot(QPointF centre, QRgb color);
+    void forgetDots(double unit);
+    const uchar* dotCoverage(int across, int down);
+
+    // A dot's coverage, a square `dotSide_` bytes wide, for each sub-pixel place of its centre
+    // (across, then down), drawn the first time a dot lands there.
+    std::vector<uchar> dotCoverage_;
+    std::vector<bool> dotDrawn_;
+    double dotUnit_ = 0;  // device pixels to a point, of the kept dots
+    int dotSide_ = 0;
+    QImage spokes_;
+    QImage glow_;
+};
+
+}  // namespace tellhaven

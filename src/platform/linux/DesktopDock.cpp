@@ -1,0 +1,43 @@
+#include "platform/linux/DesktopDock.h"
+
+#include "platform/linux/HoppingIconView.h"
+#include "platform/linux/WorkWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+namespace tellhaven {
+
+DesktopDock::DesktopDock(std::optional<QByteArray> display, std::function<QWidget*()> attentionWindow, QImage icon,
+                         std::function<bool(const QWidget*)> isOurs)
+    : urgency_(std::move(display)),
+      attentionWindow_(std::move(attentionWindow)),
+      icon_(std::move(icon)),
+      isOurs_(std::move(isOurs)) {}
+
+int DesktopDock::requestUserAttention() {
+    const int request = ++lastRequest_;
+    if (marked_) urgency_.set(marked_->window, false);
+    marked_.reset();
+    if (QWidget* window = attentionWindow_()) {
+        marked_ = Marked{request, static_cast<unsigned long>(window->winId())};
+        urgency_.set(marked_->window, true);
+    }
+    return request;
+}
+
+void DesktopDock::cancelUserAttentionRequest(int request) {
+    if (!marked_ || marked_->request != request) return;
+    urgency_.set(marked_->window, false);
+    marked_.reset();
+}
+
+void DesktopDock::displayTile(std::optional<double> lift) {
+    // No icon of its own shows the application's again.
+    const QIcon icon = lift ? QIcon(QPixmap::fromImage(HoppingIconView::draw(icon_, *lift))) : QIcon();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (isWorkWindow(widget) && isOurs_(widget)) widget->setWindowIcon(icon);
+}
+
+}  // namespace tellhaven

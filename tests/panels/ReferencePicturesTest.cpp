@@ -1,0 +1,136 @@
+// The recorder panel looks the same as the pictures under reference/, light and dark, in each
+// phase and at several frame times, give or take a little rounding. Each picture shows the whole
+// panel as drawn at that frame, every animation but the ring's having ended.
+//
+// After a change meant to alter the drawing, TELLHAVEN_WRITE_REFERENCES=1 writes them anew.
+#include "panels/FrameClock.h"
+#include "panels/RecorderPanel.h"
+#include "panels/RecorderPanelController.h"
+#include "panels/Theme.h"
+
+#include "FakeCompositing.h"
+#include "app/ModelFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace tellhaven;
+using Theme::Appearance;
+
+namespace {
+
+// Channel steps (of 255) a pixel may differ by: what antialiasing and blur rounding may change.
+constexpr int tolerance = 6;
+
+std::vector<float> sampleLevels() {
+    std::vector<float> levels(48);
+    for (int k = 0; k < 48; ++k) levels[k] = float(std::pow(std::abs(std::sin(k * 0.37) * std::cos(k * 0.11)), 1.5));
+    return levels;
+}
+
+struct Difference {
+    int worst = 0;
+    QPoint where;
+};
+
+Difference difference(const QImage& a, const QImage& b) {
+    Difference result;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = lineA[x], q = lineB[x];
+            const int d = std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                                    std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            if (d > result.worst) result = {d, {x, y}};
+        }
+    }
+    return result;
+}
+
+class ReferencePictures : public ModelFixture, public ::testing::WithParamInterface<Appearance> {
+protected:
+    void SetUp() override {
+        // A caret that blinks on Qt's own timer would show or not as the machine's speed decides.
+        flashTime_ = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        preferences.setValue("appearance", GetParam() == Appearance::dark ? "dark" : "light");
+        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_, compositing_);
+        advance(1);
+    }
+    void TearDown() override {
+        controller_.reset();
+        QApplication::setCursorFlashTime(flashTime_);
+    }
+
+    RecorderPanel& panel() { return controller_->panel(); }
+    QLineEdit& nameField() { return *panel().findChild<QLineEdit*>(); }
+
+    void beginRecording() {
+        model.phase.set(AppModel::Phase::recording("Memo", scheduler.wallNow()));
+        meter.isListening.set(true);
+        meter.levels.set(sampleLevels());
+        recordingStart_ = scheduler.now();
+    }
+    // Moves time on to `secs` after the recording began.
+    void advanceToRecording(double secs) { scheduler.advanceBy(recordingStart_ + seconds(secs) - scheduler.now()); }
+
+    void expectPicture(const QString& name) {
+        const QString file = QDir(TELLHAVEN_PANEL_REFERENCES)
+                                 .filePath(name + (GetParam() == Appearance::dark ? "-dark.png" : "-light.png"));
+        const QImage actual = panel().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (!qEnvironmentVariableIsEmpty("TELLHAVEN_WRITE_REFERENCES")) {
+            EXPECT_TRUE(actual.save(file)) << file.toStdString();
+            return;
+        }
+        const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(expected.isNull()) << "no reference picture " << file.toStdString();
+        ASSERT_EQ(actual.size(), expected.size()) << name.toStdString();
+        const Difference d = difference(actual, expected);
+        EXPECT_LE(d.worst, tolerance) << name.toStdString() << " differs most at " << d.where.x() << ','
+                                      << d.where.y();
+    }
+
+private:
+    FrameClock frames_{scheduler};
+    FakeCompositing compositing_;
+    std::unique_ptr<RecorderPanelController> controller_;
+    Instant recordingStart_{};
+    int flashTime_ = 0;
+};
+
+TEST_P(ReferencePictures, Idle) { expectPicture("idle"); }
+
+TEST_P(ReferencePictures, RecordingWithLevelsAsTheRingTurns) {
+    beginRecording();
+    for (double at : {1.0, 1.7, 4.3}) {
+        advanceToRecording(at);
+        expectPicture(QString("recording-%1s").arg(at, 0, 'f', 1));
+    }
+}
+
+TEST_P(ReferencePictures, NamingWithTheCaretOnAndOff) {
+    model.phase.set(AppModel::Phase::naming("Memo", 84));
+    model.nameText.set("Team standup");
+    panel().makeKeyAndOrderFront();
+    QApplication::processEvents();
+    advance(1);
+    ASSERT_TRUE(nameField().hasFocus());
+    expectPicture("naming-caret-on");
+    // The caret between two blinks draws nothing, as does a field without the focus.
+    nameField().clearFocus();
+    expectPicture("naming-caret-off");
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, ReferencePictures, ::testing::Values(Appearance::light, Appearance::dark),
+                         [](const auto& info) { return info.param == Appearance::dark ? "dark" : "light"; });
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "platform/linux/DesktopDock.h"
+#include "platform/linux/HoppingIconView.h"
+#include "support/TestApplication.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tellhaven;
+
+namespace {
+
+// The smallest rectangle holding every pixel that is not clear.
+QRect drawn(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+struct TileCase {
+    double lift;
+    QRect icon;
+};
+
+class HoppingIconViewTest : public ::testing::TestWithParam<TileCase> {};
+
+TEST_P(HoppingIconViewTest, TheIconRisesFromItsBaseByUpToASixthOfTheTile) {
+    QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::red);
+    const QImage tile = HoppingIconView::draw(icon, GetParam().lift);
+    ASSERT_EQ(tile.size(), QSize(128, 128));
+    EXPECT_EQ(drawn(tile), GetParam().icon);
+}
+
+// The icon is 99.84 wide at 14.08 from the left; its bottom sits 5.12 above the tile's at rest
+// and 23.04 higher at the top of a hop.
+INSTANTIATE_TEST_SUITE_P(HoppingIconView, HoppingIconViewTest,
+                         ::testing::Values(TileCase{0, QRect(QPoint(14, 23), QPoint(113, 122))},
+                                           TileCase{0.5, QRect(QPoint(14, 11), QPoint(113, 111))},
+                                           TileCase{1, QRect(QPoint(14, 0), QPoint(113, 99))}));
+
+TEST(DesktopDockTest, TheTileIsTheIconOfOurWindowsOnlyUntilItIsRestored) {
+    ensureApplication();
+    QWidget ours, foreign;
+    QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::red);
+    DesktopDock dock(std::nullopt, [] { return nullptr; }, icon, [&](const QWidget* w) { return w != &foreign; });
+
+    dock.displayTile(0.5);
+    EXPECT_TRUE(ours.testAttribute(Qt::WA_SetWindowIcon));
+    EXPECT_FALSE(foreign.testAttribute(Qt::WA_SetWindowIcon));
+    EXPECT_EQ(drawn(ours.windowIcon().pixmap(128, 128).toImage()), QRect(QPoint(14, 11), QPoint(113, 111)));
+
+    dock.displayTile(std::nullopt);
+    EXPECT_FALSE(ours.testAttribute(Qt::WA_SetWindowIcon)) << "the application's own icon shows again";
+}
+
+}  // namespace
