@@ -13,14 +13,18 @@
 #include "panels/FrameClock.h"
 #include "panels/RecorderPanel.h"
 #include "panels/RecorderPanelController.h"
+#include "panels/StartPromptPanel.h"
 #include "platform/linux/DesktopDock.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
 #include "platform/linux/DesktopSystemInfo.h"
+#include "platform/linux/EdsCalendar.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/IcuDateTexts.h"
 #include "platform/linux/LinuxNewFiles.h"
 #include "platform/linux/PlistBundles.h"
+#include "platform/linux/ProcProcesses.h"
+#include "platform/linux/PulseMicUsage.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
@@ -30,19 +34,25 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/X11Compositing.h"
-#include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/X11DesktopWindows.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11Urgency.h"
+#include "platform/linux/X11WindowList.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/standin/StandInAccessibility.h"
+#include "platform/standin/StandInIncomingCall.h"
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
 #include "platform/standin/StandInWindow.h"
 #include "platform/standin/StandInWorkspace.h"
 #include "runtime/QtRuntime.h"
 #include "services/AudioMeter.h"
+#include "services/CalendarMeetingWatcher.h"
+#include "services/CallSignWatcher.h"
 #include "services/DockBouncer.h"
 #include "services/GlobalHotkey.h"
 #include "services/LaunchAtLogin.h"
+#include "services/MicUseWatcher.h"
 #include "shell/AboutPanel.h"
 #include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
@@ -101,6 +111,7 @@ int main(int argc, char** argv) {
     DesktopLinks links;
     StandInWorkspace workspace(recorder, [&links](const QUrl& url) { links.open(url); });
     StandInWindow recorderWindow(recorder);
+    recorderWindow.addButton("Incoming call", [&recorder, &workspace] { ringIncomingCall(recorder, workspace); });
     // The stand-in's window plays another application: it is not one of ours.
     auto isOurs = [&recorderWindow](const QWidget* window) { return window != &recorderWindow; };
 
@@ -124,14 +135,20 @@ int main(int argc, char** argv) {
     LaunchAtLogin::setMainApp(&loginItem);
     X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
     GlobalHotkey hotkey(runtime, hotKeys);
-    InactiveCallWatcher callWatcher;
+    X11WindowList windowList(X11HotKeys::sessionDisplay());
+    CallSignWatcher callWatcher(workspace, windowList, diagnostics);
     // The recorder panel asks for attention; it exists once launching has finished.
     QWidget* recorderPanel = nullptr;
     DesktopDock desktopDock(X11Urgency::sessionDisplay(), [&recorderPanel] { return recorderPanel; }, icon, isOurs);
     DockBouncer dock(runtime, desktopDock, activation);
-    InactiveStartPrompt startPrompt;
-    InactiveMicWatcher micWatcher;
-    InactiveCalendarWatcher calendarWatcher;
+    X11DesktopWindows desktopWindows;
+    X11Compositing compositing;
+    StartPromptPanel startPrompt(runtime, preferences, desktopWindows, compositing);
+    PulseMicUsage micUsage;
+    ProcProcesses processes;
+    MicUseWatcher micWatcher(runtime, preferences, micUsage, processes);
+    EdsCalendar calendar;
+    CalendarMeetingWatcher calendarWatcher(runtime, preferences, calendar);
     FreedesktopNotifications notifications;
     Notifier notifier(runtime, notifications);
     QtSounds sounds(soundsPath());
@@ -159,7 +176,6 @@ int main(int argc, char** argv) {
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);
-    X11Compositing compositing;
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
         auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing);
         recorderPanel = &controller->panel();

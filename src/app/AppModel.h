@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/StartPromptController.h"
 #include "automation/VoiceMemosAX.h"
-#include "panels/StartPromptController.h"
 #include "runtime/Observed.h"
 #include "runtime/Runtime.h"
 #include "runtime/Task.h"
@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -181,6 +182,8 @@ public:
     void requestAccessibility();
     // Asks while the question is undecided; otherwise opens the Microphone pane of the settings.
     void requestMicrophone();
+    // Switching calendar offers on asks for calendar access; the answer is read where it is needed.
+    void calendarPromptsToggled(bool on);
     // Before the recorder panel handles a mouse-down: brings this application forward, unless it
     // is in front already or the frontmost application shows a full-screen window.
     void activateFromPanelClick();
@@ -271,6 +274,7 @@ private:
 
     // Offers.
     void considerTipPrompt();
+    static Task<> showTipPrompt(AppModel* model, std::weak_ptr<int> alive, QUrl page);
     static StartPromptController::Prompt callPrompt(const MicWatcher::Source& source);
     static StartPromptController::Prompt meetingPrompt(const CalendarWatcher::Meeting& meeting);
 

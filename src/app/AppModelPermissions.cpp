@@ -21,6 +21,9 @@ constexpr double frontmostQueryTimeout = 0.2;
 // The answer is not used: the next tick reads the permission afresh.
 Task<> askForMicrophone(AudioMeter& meter) { co_await meter.micAllowed(); }
 
+// Nor here: the calendar watcher reads the access at every poll.
+Task<> askForCalendar(CalendarWatcher& watcher) { co_await watcher.requestAccess(); }
+
 }  // namespace
 
 void AppModel::requestAccessibility() {
@@ -34,6 +37,10 @@ void AppModel::requestMicrophone() {
         spawn(s_.runtime.main(), askForMicrophone(s_.meter));
     else
         openSettings("Privacy_Microphone");
+}
+
+void AppModel::calendarPromptsToggled(bool on) {
+    if (on) spawn(s_.runtime.main(), askForCalendar(s_.calendarWatcher));
 }
 
 void AppModel::openSettings(const QString& anchor) {

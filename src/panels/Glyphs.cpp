@@ -114,6 +114,32 @@ void xmark(QPainter& painter, const QRectF& box, const QColor& color) {
     unit.stroke(cross, color, 0.15);
 }
 
+void calendar(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    unit.stroke(roundedRect(QRectF(0.1, 0.18, 0.8, 0.7), 0.12), color, 0.08);
+    unit.fill(roundedRect(QRectF(0.1, 0.18, 0.8, 0.2), 0.08), color);
+    QPainterPath rings = polyline({{0.32, 0.08}, {0.32, 0.24}});
+    rings.addPath(polyline({{0.68, 0.08}, {0.68, 0.24}}));
+    unit.stroke(rings, color, 0.09);
+    QPainterPath days;
+    for (double y : {0.54, 0.72})
+        for (double x : {0.3, 0.5, 0.7}) days.addEllipse(QPointF(x, y), 0.055, 0.055);
+    unit.fill(days, color);
+}
+
+void heart(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath path;
+    path.moveTo(0.5, 0.88);
+    path.cubicTo(0.22, 0.68, 0.05, 0.52, 0.05, 0.34);
+    path.cubicTo(0.05, 0.2, 0.16, 0.1, 0.3, 0.1);
+    path.cubicTo(0.4, 0.1, 0.47, 0.16, 0.5, 0.25);
+    path.cubicTo(0.53, 0.16, 0.6, 0.1, 0.7, 0.1);
+    path.cubicTo(0.84, 0.1, 0.95, 0.2, 0.95, 0.34);
+    path.cubicTo(0.95, 0.52, 0.78, 0.68, 0.5, 0.88);
+    unit.fill(path, color);
+}
+
 void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t) {
     constexpr int spokes = 12;
     UnitPainter unit(painter, box);

@@ -19,6 +19,9 @@ void play(QPainter& painter, const QRectF& box, const QColor& color);
 void forwardEnd(QPainter& painter, const QRectF& box, const QColor& color);
 void checkmark(QPainter& painter, const QRectF& box, const QColor& color);
 void xmark(QPainter& painter, const QRectF& box, const QColor& color);
+// A page of a wall calendar.
+void calendar(QPainter& painter, const QRectF& box, const QColor& color);
+void heart(QPainter& painter, const QRectF& box, const QColor& color);
 // The indeterminate progress spinner; `t` in seconds sets its turn, once round a second.
 void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t);
 

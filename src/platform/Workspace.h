@@ -24,6 +24,8 @@ public:
     virtual ~Workspace() = default;
 
     virtual std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) = 0;
+    // Every running application, in the desktop's order.
+    virtual std::vector<RunningApplication> allRunningApplications() = 0;
     // The location of an installed application's bundle, or none.
     virtual std::optional<QString> urlForApplication(const QString& bundleIdentifier) = 0;
     // Opens (or reopens) the application at `url`; `completion` gets an error text or none, on any thread.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/Task.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,6 +18,8 @@ public:
 
     virtual ~CalendarWatcher() = default;
     virtual void start() = 0;
+    // Asks for full access to the calendars; true when granted.
+    virtual Task<bool> requestAccess() = 0;
 
     // Called on the main thread.
     std::function<void(const Meeting&)> onMeetingStarting;

@@ -8,6 +8,7 @@
 #include "services/DockBouncer.h"
 #include "services/GlobalHotkey.h"
 #include "services/Notifier.h"
+#include "support/CaseName.h"
 #include "support/EngineFixture.h"
 #include "support/FakeDock.h"
 #include "support/FakeHotKeys.h"
@@ -24,9 +25,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
-#include <string>
 #include <memory>
 
 namespace tellhaven {
@@ -122,17 +121,6 @@ template <class Case>
 class ModelCaseTest : public ModelFixture, public ::testing::WithParamInterface<Case> {
 protected:
     ModelCaseTest() { launchRecorder(); }
-};
-
-// Names parameterised cases after their `name` field.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        std::string name;
-        for (char ch : std::string(info.param.name))
-            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-        return name;
-    }
 };
 
 }  // namespace tellhaven

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/StartPromptController.h"
 #include "app/UpdateController.h"
 #include "panels/PanelWindow.h"
-#include "panels/StartPromptController.h"
 #include "platform/AppActivation.h"
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
@@ -62,7 +62,13 @@ public:
 class FakeCalendarWatcher final : public CalendarWatcher {
 public:
     void start() override { ++starts; }
+    Task<bool> requestAccess() override {
+        ++accessRequests;
+        co_return granted;
+    }
     int starts = 0;
+    int accessRequests = 0;
+    bool granted = true;
 };
 
 class FakeUpdateController final : public UpdateController {

@@ -22,6 +22,11 @@ public:
     std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) override {
         return running.value(bundleIdentifier);
     }
+    std::vector<RunningApplication> allRunningApplications() override {
+        std::vector<RunningApplication> all;
+        for (const auto& apps : running) all.insert(all.end(), apps.begin(), apps.end());
+        return all;
+    }
     std::optional<QString> urlForApplication(const QString& bundleIdentifier) override {
         if (!locations.contains(bundleIdentifier)) return {};
         return locations.value(bundleIdentifier);

@@ -191,4 +191,11 @@ void StandInWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void StandInWindow::addButton(const QString& title, std::function<void()> onClick) {
+    auto* button = new QPushButton(title, this);
+    button->setObjectName(title);
+    connect(button, &QPushButton::clicked, this, std::move(onClick));
+    static_cast<QVBoxLayout*>(layout())->addWidget(button);
+}
+
 }  // namespace tellhaven

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -26,6 +27,9 @@ class StandInWindow final : public QWidget {
 public:
     explicit StandInWindow(StandInRecorder& recorder, QWidget* parent = nullptr);
     ~StandInWindow() override;
+
+    // A button under the recorder's own, for what happens around the recorder.
+    void addButton(const QString& title, std::function<void()> onClick);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -36,11 +36,24 @@ std::vector<QUrl> StandInWorkspace::openedURLs() const {
     return openedURLs_;
 }
 
+void StandInWorkspace::startApplication(RunningApplication app) {
+    std::lock_guard lock(mutex_);
+    others_.push_back(std::move(app));
+}
+
 std::vector<RunningApplication> StandInWorkspace::runningApplications(const QString& bundleIdentifier) {
-    if (bundleIdentifier == tellhavenBundleIdentifier) return {tellhaven()};
-    if (bundleIdentifier != StandInRecorder::bundleIdentifier) return {};
-    auto recorder = recorderApplication();
-    return recorder ? std::vector{*recorder} : std::vector<RunningApplication>{};
+    std::vector<RunningApplication> found;
+    for (auto& app : allRunningApplications())
+        if (app.bundleIdentifier == bundleIdentifier) found.push_back(std::move(app));
+    return found;
+}
+
+std::vector<RunningApplication> StandInWorkspace::allRunningApplications() {
+    std::vector<RunningApplication> all{tellhaven()};
+    if (auto recorder = recorderApplication()) all.push_back(*recorder);
+    std::lock_guard lock(mutex_);
+    all.insert(all.end(), others_.begin(), others_.end());
+    return all;
 }
 
 std::optional<QString> StandInWorkspace::urlForApplication(const QString& bundleIdentifier) {

@@ -7,7 +7,8 @@
 
 namespace tellhaven {
 
-// The desktop as this build has it: Tellhaven itself and the stand-in recorder.
+// The desktop as this build has it: Tellhaven itself, the stand-in recorder and the applications
+// the stand-in starts.
 class StandInWorkspace final : public Workspace {
 public:
     static constexpr const char* tellhavenBundleIdentifier = "com.ardenwick.tellhaven";
@@ -28,9 +29,12 @@ public:
     // that stays in front while the recorder is behind. None: nothing is in front.
     void setFrontmostApplication(std::optional<RunningApplication> app);
     std::vector<OpenCall> openCalls() const;
+    // Another application starts; it runs from now on.
+    void startApplication(RunningApplication app);
     std::vector<QUrl> openedURLs() const;
 
     std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    std::vector<RunningApplication> allRunningApplications() override;
     std::optional<QString> urlForApplication(const QString& bundleIdentifier) override;
     void openApplication(const QString& url, bool activates,
                          std::function<void(std::optional<QString> error)> completion) override;
@@ -44,6 +48,7 @@ private:
     const std::function<void(const QUrl&)> openLink_;
     mutable std::mutex mutex_;
     std::optional<RunningApplication> behindRecorder_ = tellhaven();
+    std::vector<RunningApplication> others_;
     std::vector<OpenCall> openCalls_;
     std::vector<QUrl> openedURLs_;
 };
