@@ -2,6 +2,7 @@
 
 #include "platform/Calendar.h"
 #include "platform/Preferences.h"
+#include "runtime/Polling.h"
 #include "runtime/Runtime.h"
 
 #include <array>
@@ -45,24 +46,13 @@ CalendarMeetingWatcher::~CalendarMeetingWatcher() {
 
 void CalendarMeetingWatcher::start() {
     if (task_) return;
-    task_ = spawn(runtime_.main(), loop(this, alive_));
+    task_ = spawn(runtime_.main(), pollEvery(seconds(pollInterval), alive_, [this, alive = std::weak_ptr<int>(alive_)] { return poll(alive); }));
 }
 
 Task<bool> CalendarMeetingWatcher::requestAccess() {
     auto ask = [this](std::function<void(bool)> answer) { calendar_.requestFullAccess(std::move(answer)); };
     const bool granted = co_await awaitCallback<bool>(ask);
     co_return granted;
-}
-
-Task<> CalendarMeetingWatcher::loop(CalendarMeetingWatcher* watcher, std::weak_ptr<int> alive) {
-    for (;;) {
-        bool cancelled = co_await currentTaskCancelled();
-        if (cancelled || alive.expired()) co_return;
-        // Made apart from the await: g++ 12 ends the life of a call's temporary argument too early there.
-        Task<> polled = watcher->poll(alive);
-        co_await std::move(polled);
-        co_await sleepFor(seconds(pollInterval));
-    }
 }
 
 Task<> CalendarMeetingWatcher::poll(std::weak_ptr<int> alive) {

@@ -33,7 +33,6 @@ public:
     static std::optional<QString> announceKey(const CalendarEvent& event);
 
 private:
-    static Task<> loop(CalendarMeetingWatcher* watcher, std::weak_ptr<int> alive);
     Task<> poll(std::weak_ptr<int> alive);
 
     Runtime& runtime_;

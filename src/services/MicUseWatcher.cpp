@@ -3,6 +3,7 @@
 #include "platform/MicUsage.h"
 #include "platform/Preferences.h"
 #include "platform/Processes.h"
+#include "runtime/Polling.h"
 #include "runtime/Runtime.h"
 
 #include <algorithm>
@@ -56,18 +57,7 @@ MicUseWatcher::~MicUseWatcher() {
 
 void MicUseWatcher::start() {
     if (task_) return;
-    task_ = spawn(runtime_.main(), loop(this, alive_));
-}
-
-Task<> MicUseWatcher::loop(MicUseWatcher* watcher, std::weak_ptr<int> alive) {
-    for (;;) {
-        bool cancelled = co_await currentTaskCancelled();
-        if (cancelled || alive.expired()) co_return;
-        // Made apart from the await: g++ 12 ends the life of a call's temporary argument too early there.
-        Task<> polled = watcher->poll(alive);
-        co_await std::move(polled);
-        co_await sleepFor(seconds(pollInterval));
-    }
+    task_ = spawn(runtime_.main(), pollEvery(seconds(pollInterval), alive_, [this, alive = std::weak_ptr<int>(alive_)] { return poll(alive); }));
 }
 
 Task<> MicUseWatcher::poll(std::weak_ptr<int> alive) {

@@ -38,7 +38,6 @@ public:
     Task<std::optional<std::vector<Source>>> currentInputApps();
 
 private:
-    static Task<> loop(MicUseWatcher* watcher, std::weak_ptr<int> alive);
     Task<> poll(std::weak_ptr<int> alive);
     std::optional<Source> owningApp(std::int64_t pid);
 
