@@ -27,6 +27,7 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/X11Compositing.h"
+#include "platform/linux/X11Desktops.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11Urgency.h"
@@ -152,8 +153,9 @@ int main(int argc, char** argv) {
 
     FrameClock frames(runtime);
     X11Compositing compositing;
+    X11Desktops desktops(X11Urgency::sessionDisplay());
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
-        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing);
+        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing, desktops);
         recorderPanel = &controller->panel();
         return controller;
     };

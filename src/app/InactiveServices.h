@@ -4,7 +4,7 @@
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
 #include "services/MicWatcher.h"
-#include "shell/MenuBarController.h"
+#include "app/MenuBarController.h"
 
 namespace tellhaven {
 
