@@ -21,6 +21,7 @@
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
+#include "platform/linux/QtStatusItem.h"
 #include "platform/linux/SignedUpdateFeed.h"
 #include "platform/linux/QtSounds.h"
 #include "platform/linux/SingleInstance.h"
@@ -45,6 +46,7 @@
 #include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
 #include "shell/StandardUpdateController.h"
+#include "shell/TrayMenuBarController.h"
 #include "shell/UpdateWindow.h"
 #include "shell/Updater.h"
 
@@ -148,7 +150,14 @@ int main(int argc, char** argv) {
 
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
-                    updates, [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
+                    updates, [&](AppModel& shared) {
+                        return std::make_unique<TrayMenuBarController>(
+                            shared, preferences, runtime, [] { return std::make_unique<QtStatusItem>(); },
+                            // Neither the settings window nor the transcript export is built yet.
+                            TrayMenuBarController::Commands{.showSettings = {},
+                                                            .exportSelectedTranscript = {},
+                                                            .quit = [] { QCoreApplication::quit(); }});
+                    }});
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);

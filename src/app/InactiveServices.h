@@ -4,7 +4,6 @@
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
 #include "services/MicWatcher.h"
-#include "app/MenuBarController.h"
 
 namespace tellhaven {
 
@@ -36,13 +35,6 @@ class InactiveStartPrompt final : public StartPromptController {
 public:
     void show(const Prompt&, std::function<void()>, std::function<void(const QString&)>) override {}
     void hide() override {}
-};
-
-// Shows no menu-bar item.
-class InactiveMenuBar final : public MenuBarController {
-public:
-    void apply() override {}
-    void refresh() override {}
 };
 
 }  // namespace tellhaven
