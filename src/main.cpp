@@ -2,7 +2,6 @@
 #include "app/AppLinks.h"
 #include "app/AlertSound.h"
 #include "app/AppModel.h"
-#include "app/InactiveServices.h"
 #include "app/TellhavenApp.h"
 #include "app/UpdateController.h"
 #include "automation/Diagnostics.h"
@@ -28,6 +27,7 @@
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
 #include "platform/linux/QtAudioInput.h"
+#include "platform/linux/QtStatusItem.h"
 #include "platform/linux/SignedUpdateFeed.h"
 #include "platform/linux/QtSounds.h"
 #include "platform/linux/SingleInstance.h"
@@ -35,6 +35,7 @@
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/X11Compositing.h"
 #include "platform/linux/X11DesktopWindows.h"
+#include "platform/linux/X11Desktops.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11Urgency.h"
 #include "platform/linux/X11WindowList.h"
@@ -57,6 +58,7 @@
 #include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
 #include "shell/StandardUpdateController.h"
+#include "shell/TrayMenuBarController.h"
 #include "shell/UpdateWindow.h"
 #include "shell/Updater.h"
 
@@ -172,12 +174,21 @@ int main(int argc, char** argv) {
 
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
-                    updates, transcripts, [](AppModel&) { return std::make_unique<InactiveMenuBar>(); }});
+                    updates, transcripts, [&](AppModel& shared) {
+                        return std::make_unique<TrayMenuBarController>(
+                            shared, preferences, runtime, [] { return std::make_unique<QtStatusItem>(); },
+                            // The settings window is not built yet.
+                            TrayMenuBarController::Commands{.showSettings = {},
+                                                            .exportSelectedTranscript =
+                                                                [&shared] { shared.exportSelectedTranscript(); },
+                                                            .quit = [] { QCoreApplication::quit(); }});
+                    }});
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);
+    X11Desktops desktops(X11Urgency::sessionDisplay());
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
-        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing);
+        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing, desktops);
         recorderPanel = &controller->panel();
         return controller;
     };

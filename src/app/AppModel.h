@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MenuAction.h"
 #include "app/StartPromptController.h"
 #include "automation/VoiceMemosAX.h"
 #include "runtime/Observed.h"
@@ -9,6 +10,7 @@
 #include "services/MicWatcher.h"
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -162,6 +164,10 @@ public:
     // Seconds of recording at `t` with paused time left out; 0 outside a recording.
     double elapsed(const QDateTime& t) const;
     bool panelShouldBeHidden() const;
+    // Whether the phase shows in its compact form, and the panel's content size for it; the
+    // panel's view takes the same size.
+    bool useCompact() const;
+    QSize layoutSize() const;
 
     // Registers the defaults; the first call also wires the services and starts the monitor.
     void start();
@@ -176,6 +182,10 @@ public:
     void dismissAlert();
     // A click on the panel's background: dismisses an alert while recording.
     void dragLayerClicked();
+    // The panel's right-click menu for the phase; never empty.
+    std::vector<MenuAction> dragLayerMenu();
+    // The compact recording panel's tool tip; none elsewhere.
+    std::optional<QString> dragLayerToolTip() const;
     void offer(const StartPromptController::Prompt& prompt);
     void bringVoiceMemosForward();
     // The system's prompt, then the Accessibility pane of the settings, always.
@@ -269,7 +279,10 @@ private:
     Task<> exportSelected();
 
     // Chrome.
+    void keepCornerAnchored();
+    void followMove();
     void applyChrome();
+    void applyLayoutSize();
     void updatePanelVisibility();
 
     // Offers.
@@ -297,6 +310,10 @@ private:
     // Tells one naming from the next, also when both have the same title.
     std::uint64_t namingSerial_ = 0;
     std::weak_ptr<PanelWindow> window_;
+    // The panel's frame as last seen or set here; empty until a panel is adopted.
+    QRect lastFrame_;
+    // True only while the model itself moves the panel.
+    bool adjustingFrame_ = false;
     std::optional<TaskHandle> monitor_;
     int missedTicks_ = 0;
     std::unique_ptr<MenuBarController> menuBar_;

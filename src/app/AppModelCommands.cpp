@@ -1,7 +1,7 @@
 #include "app/AppModel.h"
 
 #include "automation/Diagnostics.h"
-#include "panels/PanelWindow.h"
+#include "app/PanelWindow.h"
 #include "platform/AppActivation.h"
 
 namespace tellhaven {

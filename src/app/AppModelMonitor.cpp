@@ -1,13 +1,13 @@
 #include "app/AppModel.h"
 
-#include "panels/PanelWindow.h"
+#include "app/PanelWindow.h"
 #include "platform/Accessibility.h"
 #include "platform/Permissions.h"
 #include "platform/Preferences.h"
 #include "services/AudioMeter.h"
 #include "services/CallWatcher.h"
 #include "services/Notifier.h"
-#include "shell/MenuBarController.h"
+#include "app/MenuBarController.h"
 
 namespace tellhaven {
 

@@ -6,7 +6,7 @@
 #include "services/GlobalHotkey.h"
 #include "services/Notifier.h"
 #include "services/Shortcut.h"
-#include "shell/MenuBarController.h"
+#include "app/MenuBarController.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Permissions.h"
-#include "shell/MenuBarController.h"
+#include "app/MenuBarController.h"
 
 namespace tellhaven {
 

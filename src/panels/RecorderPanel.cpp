@@ -2,16 +2,21 @@
 
 #include "panels/RecorderWindowView.h"
 #include "platform/WindowCompositing.h"
+#include "platform/WindowDesktops.h"
 
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWindow>
 
 namespace tellhaven {
 
-RecorderPanel::RecorderPanel(const WindowCompositing& compositing, std::function<void()> onMouseDown)
+RecorderPanel::RecorderPanel(const WindowCompositing& compositing, WindowDesktops& desktops,
+                             std::function<void()> onMouseDown)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       compositing_(compositing),
+      desktops_(desktops),
       onMouseDown_(std::move(onMouseDown)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -40,6 +45,25 @@ void RecorderPanel::makeKeyAndOrderFront() {
 
 void RecorderPanel::orderOut() { hide(); }
 
+std::optional<QRect> RecorderPanel::visibleArea() const {
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on) return std::nullopt;
+    return on->availableGeometry();
+}
+
+// On the window itself: the widget's own flags would hide it to apply them.
+void RecorderPanel::setFloating(bool floating) { windowHandle()->setFlag(Qt::WindowStaysOnTopHint, floating); }
+
+void RecorderPanel::setOnAllDesktops(bool all) {
+    allDesktops_ = all;
+    desktops_.setOnAllDesktops(winId(), all);
+}
+
+void RecorderPanel::observeFrame(std::function<void()> resized, std::function<void()> moved) {
+    resized_ = std::move(resized);
+    moved_ = std::move(moved);
+}
+
 bool RecorderPanel::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent*>(event)->button();
@@ -52,11 +76,19 @@ bool RecorderPanel::eventFilter(QObject*, QEvent* event) {
 void RecorderPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     centreContent();
+    if (resized_) resized_();
+}
+
+void RecorderPanel::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (moved_) moved_();
 }
 
 void RecorderPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     cutToShape();
+    // A window manager may put a window it maps again on the current desktop.
+    if (allDesktops_) desktops_.setOnAllDesktops(winId(), true);
 }
 
 void RecorderPanel::centreContent() {

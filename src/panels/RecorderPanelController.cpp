@@ -30,8 +30,9 @@ QPoint defaultTopLeft(const QRect& availableArea) {
 // In the order the rest of the launch relies on: the model's first chrome pass runs on the placed
 // panel before the defaults are registered, and it is shown only after that.
 RecorderPanelController::RecorderPanelController(AppModel& model, Preferences& preferences, Runtime& runtime,
-                                                 FrameClock& frames, const WindowCompositing& compositing)
-    : panel_(std::make_shared<RecorderPanel>(compositing, [&model] { model.activateFromPanelClick(); })) {
+                                                 FrameClock& frames, const WindowCompositing& compositing,
+                                                 WindowDesktops& desktops)
+    : panel_(std::make_shared<RecorderPanel>(compositing, desktops, [&model] { model.activateFromPanelClick(); })) {
     panel_->setWindowTitle("Tellhaven");
     panel_->setContent(new RecorderWindowView(model, preferences, runtime, frames));
 

@@ -10,6 +10,7 @@ class Preferences;
 class RecorderPanel;
 class Runtime;
 class WindowCompositing;
+class WindowDesktops;
 
 // Builds the recorder panel once at launch, places it, hands it to the model and shows it. After
 // that the model moves, sizes, shows and hides it. Main thread only.
@@ -18,7 +19,7 @@ public:
     static constexpr const char* frameName = "TellhavenRecorderPanel";
 
     RecorderPanelController(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
-                            const WindowCompositing& compositing);
+                            const WindowCompositing& compositing, WindowDesktops& desktops);
     ~RecorderPanelController();
     RecorderPanelController(const RecorderPanelController&) = delete;
     RecorderPanelController& operator=(const RecorderPanelController&) = delete;

@@ -9,8 +9,9 @@
 #include "panels/NamingView.h"
 #include "panels/RecordButton.h"
 #include "panels/RecorderCaption.h"
-#include "panels/RecorderClock.h"
+#include "app/RecorderClock.h"
 #include "panels/RingVisualizer.h"
+#include "panels/WindowDragArea.h"
 #include "platform/Preferences.h"
 #include "services/AudioMeter.h"
 
@@ -64,6 +65,7 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
       model_(model),
       preferences_(preferences),
       frames_(frames),
+      dragArea_(new WindowDragArea(this)),
       logo_(new LogoView(this)),
       ring_(new RingVisualizer(frames, this)),
       recordButton_(new RecordButton(frames, this)),
@@ -76,6 +78,12 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
       namingFade_(new QGraphicsOpacityEffect(namingView_)),
       returnShortcut_(new QShortcut(QKeySequence(Qt::Key_Return), this)) {
     setFixedSize(layoutSize);
+    dragArea_->setObjectName("dragArea");
+    dragArea_->setGeometry(rect());
+    dragArea_->onClick = [this] { model_.dragLayerClicked(); };
+    dragArea_->onDoubleClick = [this] { model_.bringVoiceMemosForward(); };
+    dragArea_->menu = [this] { return model_.dragLayerMenu(); };
+    dragArea_->toolTip = [this] { return model_.dragLayerToolTip(); };
     logo_->setObjectName("logo");
     ring_->setObjectName("levelRing");
     recordButton_->setObjectName("recordButton");

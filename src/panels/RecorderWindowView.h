@@ -27,13 +27,14 @@ class Preferences;
 class RecordButton;
 class RecorderCaption;
 class RingVisualizer;
+class WindowDragArea;
 
 // The whole content of the recorder panel: its rounded background, the logo, the centre (level
 // ring and record button, or the naming view), the caption under it and the corner buttons.
 // It reads the model and the preferences, redraws whenever they change, and calls the model's
 // operations directly. Main thread only.
 //
-// Clicks that no control takes pass up to this view, which owns the panel's background.
+// Clicks that no control takes reach the drag layer under every control.
 class RecorderWindowView : public QWidget {
     Q_OBJECT
 
@@ -81,6 +82,7 @@ private:
     Preferences& preferences_;
     FrameClock& frames_;
 
+    WindowDragArea* dragArea_;
     LogoView* logo_;
     RingVisualizer* ring_;
     RecordButton* recordButton_;

@@ -12,6 +12,7 @@
 
 #include "ReferenceDate.h"
 #include "FakeCompositing.h"
+#include "FakeDesktops.h"
 #include "app/ModelFixture.h"
 #include "support/VirtualScheduler.h"
 
@@ -207,7 +208,7 @@ protected:
         if (folder_.isEmpty()) GTEST_SKIP() << "TELLHAVEN_PICTURES is not set";
         ASSERT_TRUE(QDir().mkpath(folder_));
         preferences.setValue("appearance", GetParam() == Appearance::dark ? "dark" : "light");
-        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_, compositing_);
+        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_, compositing_, desktops_);
     }
 
     // Lets every animation end, then saves the panel under `name`.
@@ -221,6 +222,7 @@ protected:
 private:
     FrameClock frames_{scheduler};
     FakeCompositing compositing_;
+    FakeDesktops desktops_;
     std::unique_ptr<RecorderPanelController> controller_;
     QString folder_;
 };

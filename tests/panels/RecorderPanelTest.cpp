@@ -4,6 +4,7 @@
 #include "panels/RecorderPanelController.h"
 
 #include "FakeCompositing.h"
+#include "FakeDesktops.h"
 #include "app/ModelFixture.h"
 
 #include <QAbstractButton>
@@ -25,11 +26,12 @@ QRect primaryArea() { return QGuiApplication::primaryScreen()->availableGeometry
 class RecorderPanelControllerTest : public ModelFixture {
 protected:
     std::unique_ptr<RecorderPanelController> launch() {
-        return std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames, compositing);
+        return std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames, compositing, desktops);
     }
 
     FrameClock frames{scheduler};
     FakeCompositing compositing;
+    FakeDesktops desktops;
 };
 
 TEST_F(RecorderPanelControllerTest, FirstLaunchPlacesThePanelAtTheTopRightAndShowsItWithoutTheKeyboard) {
@@ -118,7 +120,8 @@ private:
 TEST(RecorderPanel, EveryLeftOrRightPressActivatesBeforeTheViewsSeeIt) {
     QStringList log;
     FakeCompositing compositing;
-    RecorderPanel panel(compositing, [&] { log << "hook"; });
+    FakeDesktops desktops;
+    RecorderPanel panel(compositing, desktops, [&] { log << "hook"; });
     panel.setContent(new PressRecorder(log, nullptr));
     panel.orderFrontRegardless();
     struct Press {
@@ -143,8 +146,9 @@ struct ShapeCase {
 // Without a compositing manager the window's clear corners would show black wedges.
 TEST(RecorderPanel, WithoutCompositingTheWindowIsCutToTheRoundedPanelAndWithItIsNot) {
     FakeCompositing compositing;
+    FakeDesktops desktops;
     compositing.active = false;
-    RecorderPanel panel(compositing, [] {});
+    RecorderPanel panel(compositing, desktops, [] {});
     panel.resize(320, 340);
     auto* content = new QWidget;
     content->resize(300, 320);

@@ -9,6 +9,7 @@
 #include "panels/Theme.h"
 
 #include "FakeCompositing.h"
+#include "FakeDesktops.h"
 #include "app/ModelFixture.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ protected:
         flashTime_ = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
         preferences.setValue("appearance", GetParam() == Appearance::dark ? "dark" : "light");
-        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_, compositing_);
+        controller_ = std::make_unique<RecorderPanelController>(model, preferences, scheduler, frames_, compositing_, desktops_);
         advance(1);
     }
     void TearDown() override {
@@ -102,6 +103,7 @@ protected:
 private:
     FrameClock frames_{scheduler};
     FakeCompositing compositing_;
+    FakeDesktops desktops_;
     std::unique_ptr<RecorderPanelController> controller_;
     Instant recordingStart_{};
     int flashTime_ = 0;

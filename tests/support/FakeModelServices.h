@@ -2,14 +2,17 @@
 
 #include "app/StartPromptController.h"
 #include "app/UpdateController.h"
-#include "panels/PanelWindow.h"
+#include "app/PanelWindow.h"
 #include "platform/AppActivation.h"
 #include "services/CalendarWatcher.h"
 #include "services/CallWatcher.h"
 #include "services/MicWatcher.h"
-#include "shell/MenuBarController.h"
+#include "app/MenuBarController.h"
 
+#include <QRect>
 #include <QStringList>
+
+#include <functional>
 
 #include <optional>
 #include <utility>
@@ -89,6 +92,8 @@ public:
     int refreshes = 0;
 };
 
+// A panel on a screen whose usable area the test sets. Like a real window, a new size keeps the
+// top-left corner, and each change of frame is reported at once.
 class FakePanelWindow final : public PanelWindow {
 public:
     bool isVisible() const override { return visible; }
@@ -106,10 +111,39 @@ public:
         key = false;
     }
 
+    QRect frame() const override { return frame_; }
+    void setFrame(const QRect& frame) override {
+        const QRect before = std::exchange(frame_, frame);
+        frames.push_back(frame);
+        if (frame.size() != before.size() && resized_) resized_();
+        if (frame.topLeft() != before.topLeft() && moved_) moved_();
+    }
+    void setContentSize(QSize size) override { setFrame(QRect(frame_.topLeft(), size)); }
+    std::optional<QRect> visibleArea() const override { return area; }
+    void setFloating(bool on) override { floating = on; }
+    void setOnAllDesktops(bool all) override { allDesktops = all; }
+    void observeFrame(std::function<void()> resized, std::function<void()> moved) override {
+        resized_ = std::move(resized);
+        moved_ = std::move(moved);
+    }
+
+    // The user drags the panel to `topLeft`.
+    void userMoves(QPoint topLeft) { setFrame(QRect(topLeft, frame_.size())); }
+
     bool visible = true;
     bool key = false;
     int frontOrders = 0;
     int keyOrders = 0;
+    bool floating = false;
+    bool allDesktops = false;
+    std::optional<QRect> area = QRect(0, 25, 1920, 1055);
+    // Every frame set, by the model or the user.
+    std::vector<QRect> frames;
+
+private:
+    QRect frame_{1600, 65, 300, 320};
+    std::function<void()> resized_;
+    std::function<void()> moved_;
 };
 
 class FakeAppActivation final : public AppActivation {

@@ -1,4 +1,4 @@
-#include "panels/RecorderClock.h"
+#include "app/RecorderClock.h"
 
 #include <cstdint>
 

@@ -1,0 +1,27 @@
+#include "platform/linux/QtStatusItem.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+
+namespace tellhaven {
+
+QtStatusItem::QtStatusItem() {
+    QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && onLeftClick)
+            onLeftClick(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+    });
+    icon_.show();
+}
+
+void QtStatusItem::setImage(const QImage& image) { icon_.setIcon(QIcon(QPixmap::fromImage(image))); }
+
+void QtStatusItem::setToolTip(const QString& text) { icon_.setToolTip(text); }
+
+void QtStatusItem::setMenu(QMenu* menu) { icon_.setContextMenu(menu); }
+
+void QtStatusItem::popUpMenu(QMenu* menu) { menu->popup(QCursor::pos()); }
+
+}  // namespace tellhaven

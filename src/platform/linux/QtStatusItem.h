@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/StatusItem.h"
+
+#include <QSystemTrayIcon>
+
+namespace tellhaven {
+
+// The tray icon Qt offers: a StatusNotifierItem over D-Bus where a watcher runs, else the X11
+// system tray.
+class QtStatusItem final : public StatusItem {
+public:
+    QtStatusItem();
+
+    void setImage(const QImage& image) override;
+    void setToolTip(const QString& text) override;
+    void setMenu(QMenu* menu) override;
+    void popUpMenu(QMenu* menu) override;
+
+    QSystemTrayIcon& icon() { return icon_; }
+
+private:
+    QSystemTrayIcon icon_;
+};
+
+}  // namespace tellhaven

@@ -1,0 +1,192 @@
+#include "shell/TrayMenuBarController.h"
+
+#include "app/ModelFixture.h"
+#include "support/FakeStatusItem.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPalette>
+
+using namespace tellhaven;
+
+namespace {
+
+using Phase = AppModel::Phase;
+
+// The tray item over the real model and the stand-in, on a fake tray.
+class TrayTest : public ModelFixture {
+protected:
+    TrayTest() {
+        launchRecorder();
+        model.start();
+        scheduler.runUntilIdle();
+        tray.apply();
+    }
+
+    FakeStatusItem* item = nullptr;
+    int itemsMade = 0;
+    QStringList ran;
+    TrayMenuBarController tray{model, preferences, scheduler,
+                               [this] {
+                                   ++itemsMade;
+                                   auto made = std::make_unique<FakeStatusItem>();
+                                   item = made.get();
+                                   made->onRemoved = [this] { item = nullptr; };
+                                   return made;
+                               },
+                               {.showSettings = {}, .exportSelectedTranscript = [this] { ran << "export"; },
+                                .quit = [this] { ran << "quit"; }}};
+
+    // The menu as a user reads it: titles, "-" for a separator, "(off)" after a disabled entry.
+    static QStringList entries(QMenu* menu) {
+        QStringList read;
+        for (QAction* action : menu->actions()) {
+            QString entry = action->isSeparator() ? "-" : action->text();
+            if (!action->shortcut().isEmpty()) entry += " [" + action->shortcut().toString() + "]";
+            if (!action->isEnabled()) entry += " (off)";
+            read << entry;
+        }
+        return read;
+    }
+    QAction* entry(const QString& title) {
+        for (QAction* action : item->menu->actions())
+            if (action->text() == title) return action;
+        ADD_FAILURE() << "no " << title.toStdString();
+        return nullptr;
+    }
+
+    void recordFor(double secs) {
+        model.phase.set(Phase::recording("Memo", scheduler.wallNow().addMSecs(qint64(-secs * 1000))));
+        tray.refresh();
+    }
+};
+
+struct LookCase {
+    const char* name;
+    std::optional<Phase> phase;  // none: recording for 3 h 2 min 5 s
+    bool paused;
+    QString toolTip;
+    QImage picture;
+};
+
+class TrayLookTest : public TrayTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(TrayLookTest, TheIconAndToolTipFollowTheModel) {
+    const LookCase& c = GetParam();
+    model.isPaused.set(c.paused);
+    if (c.phase) {
+        model.phase.set(*c.phase);
+        tray.refresh();
+    } else {
+        recordFor(3 * 3600 + 2 * 60 + 5);
+    }
+    EXPECT_EQ(item->toolTip, c.toolTip);
+    const QImage expected =
+        c.picture.isNull() ? TrayGlyphs::robot(QGuiApplication::palette().color(QPalette::WindowText)) : c.picture;
+    EXPECT_EQ(item->image, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, TrayLookTest,
+    ::testing::Values(
+        LookCase{"idle", Phase::idle(), false, "Tellhaven: click to start recording", {}},
+        LookCase{"recording", {}, false, "Tellhaven: click to stop recording\n 3:02:05",
+                 TrayGlyphs::symbol(TrayGlyphs::Symbol::record, TrayMenuBarController::systemRed)},
+        LookCase{"paused", {}, true, "Tellhaven: click to stop recording\n 3:02:05",
+                 TrayGlyphs::symbol(TrayGlyphs::Symbol::pause, TrayMenuBarController::systemYellow)},
+        LookCase{"naming", Phase::naming("Memo", 4), false, "Tellhaven: click to name the recording\n Name it",
+                 TrayGlyphs::symbol(TrayGlyphs::Symbol::pencil, TrayMenuBarController::systemYellow)}),
+    CaseName());
+
+TEST_F(TrayTest, ARefreshChangesOnlyWhatDiffers) {
+    tray.refresh();
+    tray.refresh();
+    EXPECT_EQ(item->imageChanges, 1);
+    EXPECT_EQ(item->toolTipChanges, 1);
+    recordFor(59.9);
+    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n 00:59");
+    advance(0.05);
+    tray.refresh();
+    EXPECT_EQ(item->toolTipChanges, 2) << "the same second";
+    advance(1);
+    tray.refresh();
+    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n 01:00");
+    EXPECT_EQ(item->imageChanges, 2) << "the red symbol stays";
+}
+
+TEST_F(TrayTest, ALeftClickStartsStopsOrShowsThePanel) {
+    panel->orderOut();
+    item->leftClick();
+    ASSERT_TRUE(waitUntil([&] { return phase().recording() != nullptr; })) << "idle starts";
+    item->leftClick();
+    ASSERT_TRUE(waitUntil([&] { return phase().naming() != nullptr; })) << "recording stops";
+    item->leftClick();
+    EXPECT_TRUE(panel->visible) << "naming shows the panel";
+    EXPECT_TRUE(activation.active);
+}
+
+TEST_F(TrayTest, AControlClickOpensTheMenuAndALaterClickActsAgain) {
+    item->leftClick(true);
+    EXPECT_EQ(item->poppedUp, item->menu);
+    EXPECT_EQ(entries(item->poppedUp).first(), "Start Recording");
+    EXPECT_TRUE(phase().isIdle());
+    item->leftClick();
+    EXPECT_TRUE(waitUntil([&] { return phase().recording() != nullptr; }));
+}
+
+struct MenuCase {
+    const char* name;
+    std::optional<Phase> phase;  // none: recording
+    bool paused;
+    QStringList entries;
+};
+
+class TrayMenuTest : public TrayTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(TrayMenuTest, TheMenuIsBuiltForThePhaseAsItOpens) {
+    const MenuCase& c = GetParam();
+    model.isPaused.set(c.paused);
+    if (c.phase)
+        model.phase.set(*c.phase);
+    else
+        recordFor(5);
+    EXPECT_EQ(entries(item->rightClick()), c.entries);
+}
+
+const QStringList tail = {"-", "Show Tellhaven", "Show Voice Memos"};
+const QStringList end = {"Settings… [Ctrl+,] (off)", "-", "Quit Tellhaven [Ctrl+Q]"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, TrayMenuTest,
+    ::testing::Values(
+        MenuCase{"idle", Phase::idle(), false, QStringList{"Start Recording"} + tail + QStringList{"Export Selected Transcript"} + end},
+        MenuCase{"recording", {}, false, QStringList{"Stop Recording", "Pause Recording"} + tail + end},
+        MenuCase{"paused", {}, true, QStringList{"Stop Recording", "Resume Recording"} + tail + end},
+        MenuCase{"naming", Phase::naming("Memo", 4), false, QStringList{"Name the Recording"} + tail + end}),
+    CaseName());
+
+TEST_F(TrayTest, MenuEntriesRunTheirCommands) {
+    item->rightClick();
+    entry("Export Selected Transcript")->trigger();
+    entry("Quit Tellhaven")->trigger();
+    EXPECT_EQ(ran, QStringList({"export", "quit"}));
+    entry("Start Recording")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return phase().recording() != nullptr; }));
+    item->rightClick();
+    entry("Pause Recording")->trigger();
+    EXPECT_TRUE(waitUntil([&] { return model.isPaused(); }));
+}
+
+TEST_F(TrayTest, SwitchedOffThereIsNoItemAndOnAgainAFreshOneShowsTheState) {
+    preferences.setValue("menuBarItem", false);
+    tray.apply();
+    EXPECT_EQ(item, nullptr) << "dropped";
+    recordFor(10);
+    preferences.setValue("menuBarItem", true);
+    tray.apply();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(itemsMade, 2);
+    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n 00:10");
+}
+
+}  // namespace
