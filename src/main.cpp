@@ -56,6 +56,7 @@
 #include "shell/AboutPanel.h"
 #include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
+#include "shell/SettingsWindowController.h"
 #include "shell/StandardUpdateController.h"
 #include "shell/UpdateWindow.h"
 #include "shell/Updater.h"
@@ -66,6 +67,7 @@
 #include <QVersionNumber>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 
 using namespace tellhaven;
 
@@ -181,10 +183,19 @@ int main(int argc, char** argv) {
         recorderPanel = &controller->panel();
         return controller;
     };
+    SettingsWindowController settings(
+        {model, runtime, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar, feedUrl.host()},
+        [] {
+            QList<QRect> areas;
+            for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+            return areas;
+        });
+    SettingsWindowController::setShared(&settings);
     AboutPanel about(workspace, system, AppLinks::tip());
     TellhavenApp::Windows windows;
     windows.showAbout = [&about] { about.show(); };
     windows.checkForUpdates = [&updates] { updates.checkForUpdates(); };
+    windows.showSettings = [&settings] { settings.show(); };
     windows.openURL = [&workspace](const QUrl& url) { workspace.openURL(url); };
     TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);
