@@ -57,6 +57,7 @@
 #include "shell/AboutPanel.h"
 #include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
+#include "shell/SettingsWindowController.h"
 #include "shell/StandardUpdateController.h"
 #include "shell/TrayMenuBarController.h"
 #include "shell/UpdateWindow.h"
@@ -68,6 +69,7 @@
 #include <QVersionNumber>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 
 using namespace tellhaven;
 
@@ -177,8 +179,8 @@ int main(int argc, char** argv) {
                     updates, transcripts, [&](AppModel& shared) {
                         return std::make_unique<TrayMenuBarController>(
                             shared, preferences, runtime, [] { return std::make_unique<QtStatusItem>(); },
-                            // The settings window is not built yet.
-                            TrayMenuBarController::Commands{.showSettings = {},
+                            // Made when the item is first needed, once the settings window exists.
+                            TrayMenuBarController::Commands{.showSettings = [] { SettingsWindowController::shared().show(); },
                                                             .exportSelectedTranscript =
                                                                 [&shared] { shared.exportSelectedTranscript(); },
                                                             .quit = [] { QCoreApplication::quit(); }});
@@ -192,10 +194,19 @@ int main(int argc, char** argv) {
         recorderPanel = &controller->panel();
         return controller;
     };
+    SettingsWindowController settings(
+        {model, runtime, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar, feedUrl.host()},
+        [] {
+            QList<QRect> areas;
+            for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+            return areas;
+        });
+    SettingsWindowController::setShared(&settings);
     AboutPanel about(workspace, system, AppLinks::tip());
     TellhavenApp::Windows windows;
     windows.showAbout = [&about] { about.show(); };
     windows.checkForUpdates = [&updates] { updates.checkForUpdates(); };
+    windows.showSettings = [&settings] { settings.show(); };
     windows.openURL = [&workspace](const QUrl& url) { workspace.openURL(url); };
     TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);

@@ -114,6 +114,15 @@ void xmark(QPainter& painter, const QRectF& box, const QColor& color) {
     unit.stroke(cross, color, 0.15);
 }
 
+void warning(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath triangle = polygon({{0.5, 0.12}, {0.92, 0.86}, {0.08, 0.86}});
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(0.455, 0.36, 0.09, 0.28), 0.04, 0.04);
+    mark.addEllipse(QPointF(0.5, 0.74), 0.055, 0.055);
+    unit.fill(triangle.subtracted(mark), color);
+}
+
 void calendar(QPainter& painter, const QRectF& box, const QColor& color) {
     UnitPainter unit(painter, box);
     unit.stroke(roundedRect(QRectF(0.1, 0.18, 0.8, 0.7), 0.12), color, 0.08);

@@ -19,6 +19,8 @@ void play(QPainter& painter, const QRectF& box, const QColor& color);
 void forwardEnd(QPainter& painter, const QRectF& box, const QColor& color);
 void checkmark(QPainter& painter, const QRectF& box, const QColor& color);
 void xmark(QPainter& painter, const QRectF& box, const QColor& color);
+// A filled warning triangle with its exclamation mark cut out.
+void warning(QPainter& painter, const QRectF& box, const QColor& color);
 // A page of a wall calendar.
 void calendar(QPainter& painter, const QRectF& box, const QColor& color);
 void heart(QPainter& painter, const QRectF& box, const QColor& color);

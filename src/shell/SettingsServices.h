@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace tellhaven {
+
+class AlertSound;
+class AppModel;
+class Calendar;
+class Diagnostics;
+class Preferences;
+class Runtime;
+class TranscriptFiles;
+class UpdateController;
+class Workspace;
+
+// What the settings tabs work with; all of it outlives them.
+struct SettingsServices {
+    AppModel& model;
+    Runtime& runtime;
+    Preferences& preferences;
+    Diagnostics& diagnostics;
+    AlertSound& alertSound;
+    TranscriptFiles& transcripts;
+    UpdateController& updates;
+    Workspace& workspace;
+    Calendar& calendar;
+    // The server the update check asks, as the Updates section names it.
+    QString updateHost;
+};
+
+}  // namespace tellhaven
