@@ -18,9 +18,11 @@
 #include "platform/Preferences.h"
 #include "services/AudioMeter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -357,7 +359,27 @@ void RecorderWindowView::followAnimations(const QDateTime& now) {
 bool RecorderWindowView::event(QEvent* event) {
     // The desktop's light or dark look changed; it counts while the appearance follows it.
     if (event->type() == QEvent::ApplicationPaletteChange) render();
+    if (event->type() == QEvent::ToolTip) {
+        passToDragLayer(event);
+        return true;
+    }
     return QWidget::event(event);
+}
+
+void RecorderWindowView::mousePressEvent(QMouseEvent* event) { passToDragLayer(event); }
+void RecorderWindowView::mouseDoubleClickEvent(QMouseEvent* event) { passToDragLayer(event); }
+void RecorderWindowView::mouseMoveEvent(QMouseEvent* event) { passToDragLayer(event); }
+void RecorderWindowView::mouseReleaseEvent(QMouseEvent* event) { passToDragLayer(event); }
+
+// The drag layer fills the view, so a position in one is the same in the other.
+void RecorderWindowView::passToDragLayer(QEvent* event) {
+    if (passing_) {
+        event->ignore();
+        return;
+    }
+    passing_ = true;
+    QApplication::sendEvent(dragArea_, event);
+    passing_ = false;
 }
 
 void RecorderWindowView::paintEvent(QPaintEvent*) {

@@ -65,6 +65,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void observeModel();
@@ -83,6 +87,9 @@ private:
     bool animationsSettled(const QDateTime& now) const;
     void showAnimatedValues(const QDateTime& now);
     void paintBackground(QPainter& painter) const;
+    // Hands the drag layer what a control over it left: a press outside a button's circle, or
+    // anywhere on a compact view that no control takes.
+    void passToDragLayer(QEvent* event);
 
     AppModel& model_;
     Preferences& preferences_;
@@ -110,6 +117,8 @@ private:
     bool hoverChanged_ = false;
     bool rendering_ = false;
     bool renderAgain_ = false;
+    // What the drag layer leaves comes back here, and goes no further.
+    bool passing_ = false;
     Theme::Appearance appearance_ = Theme::Appearance::unknown;
     bool compact_ = false;
     bool namingShown_ = false;
