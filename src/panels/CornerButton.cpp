@@ -13,9 +13,12 @@ constexpr double hoverEase = 0.12;
 }  // namespace
 
 CornerButton::CornerButton(FrameClock& frames, double glyphSize, QWidget* parent)
-    : QAbstractButton(parent), frames_(frames), glyphSize_(glyphSize) {
+    : CornerButton(frames, glyphSize, QSize(side, side), parent) {}
+
+CornerButton::CornerButton(FrameClock& frames, double glyphSize, QSize frame, QWidget* parent)
+    : QAbstractButton(parent), frames_(frames), glyphSize_(glyphSize), frame_(frame) {
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(side, side);
+    setFixedSize(frame);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });

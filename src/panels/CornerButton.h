@@ -11,8 +11,8 @@
 
 namespace tellhaven {
 
-// A plain 34 x 34 button in a corner of the recorder panel: one glyph in one colour, the whole
-// square taking clicks, telling its owner when the pointer enters and leaves it.
+// A plain button of the recorder panel, 34 x 34 in its corners unless given another frame: one
+// glyph in one colour, the whole frame taking clicks, telling its owner when the pointer enters and leaves it.
 class CornerButton : public QAbstractButton {
     Q_OBJECT
 
@@ -21,6 +21,7 @@ public:
     static constexpr int side = 34;
 
     CornerButton(FrameClock& frames, double glyphSize, QWidget* parent = nullptr);
+    CornerButton(FrameClock& frames, double glyphSize, QSize frame, QWidget* parent = nullptr);
 
     void setGlyph(Glyph glyph);
     void setAction(std::function<void()> action);
@@ -29,7 +30,7 @@ public:
     void setColor(const QColor& color, bool animated);
 
     QColor shownColor() const;
-    QSize sizeHint() const override { return {side, side}; }
+    QSize sizeHint() const override { return frame_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +40,7 @@ protected:
 private:
     FrameClock& frames_;
     double glyphSize_;
+    QSize frame_;
     Glyph glyph_ = nullptr;
     std::function<void()> action_;
     std::function<void()> entered_;

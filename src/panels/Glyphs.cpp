@@ -136,6 +136,16 @@ void calendar(QPainter& painter, const QRectF& box, const QColor& color) {
     unit.fill(days, color);
 }
 
+void exclamationCircle(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath disc;
+    disc.addEllipse(QPointF(0.5, 0.5), 0.46, 0.46);
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(0.445, 0.2, 0.11, 0.39), 0.055, 0.055);
+    mark.addEllipse(QPointF(0.5, 0.735), 0.068, 0.068);
+    unit.fill(disc.subtracted(mark), color);
+}
+
 void heart(QPainter& painter, const QRectF& box, const QColor& color) {
     UnitPainter unit(painter, box);
     QPainterPath path;

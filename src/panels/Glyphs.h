@@ -23,6 +23,8 @@ void xmark(QPainter& painter, const QRectF& box, const QColor& color);
 void warning(QPainter& painter, const QRectF& box, const QColor& color);
 // A page of a wall calendar.
 void calendar(QPainter& painter, const QRectF& box, const QColor& color);
+// A filled circle with an exclamation mark cut out of it: the warning badge.
+void exclamationCircle(QPainter& painter, const QRectF& box, const QColor& color);
 void heart(QPainter& painter, const QRectF& box, const QColor& color);
 // The indeterminate progress spinner; `t` in seconds sets its turn, once round a second.
 void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t);

@@ -20,9 +20,6 @@ using Hover = RecorderWindowView::Hover;
 using Kind = RecorderCaption::Content::Kind;
 using Line = RecorderCaption::Line;
 
-// The platform's standard orange.
-constexpr Theme::Color orange{{1.0f, 0.584f, 0.0f}, {1.0f, 0.624f, 0.039f}};
-
 constexpr int wideMargin = 24;
 constexpr int noticeMargin = 16;
 
@@ -183,7 +180,7 @@ QColor RecorderCaption::color(Line::Tone tone) const {
     case Line::Tone::deleteRed:
         return RecorderWindowView::deleteRed.resolved(appearance_);
     case Line::Tone::orange:
-        return orange.resolved(appearance_);
+        return Theme::orange.resolved(appearance_);
     }
     return {};
 }

@@ -29,6 +29,8 @@ RecorderPanel::RecorderPanel(const WindowCompositing& compositing, WindowDesktop
 void RecorderPanel::setContent(QWidget* content) {
     content_ = content;
     content_->setParent(this);
+    // The view takes its new size after or before the window does; either way it is centred.
+    content_->installEventFilter(this);
     centreContent();
 }
 
@@ -64,7 +66,11 @@ void RecorderPanel::observeFrame(std::function<void()> resized, std::function<vo
     moved_ = std::move(moved);
 }
 
-bool RecorderPanel::eventFilter(QObject*, QEvent* event) {
+bool RecorderPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_) {
+        if (event->type() == QEvent::Resize) centreContent();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent*>(event)->button();
         if (button == Qt::LeftButton || button == Qt::RightButton) onMouseDown_();

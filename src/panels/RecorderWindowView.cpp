@@ -2,6 +2,9 @@
 
 #include "app/AppModel.h"
 #include "app/Prefs.h"
+#include "panels/CompactNaming.h"
+#include "panels/CompactRecording.h"
+#include "panels/CompactStandby.h"
 #include "panels/CornerButton.h"
 #include "panels/Glyphs.h"
 #include "panels/LogoView.h"
@@ -15,9 +18,11 @@
 #include "platform/Preferences.h"
 #include "services/AudioMeter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -76,10 +81,16 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
       deleteButton_(new CornerButton(frames, 16, this)),
       recordButtonFade_(new QGraphicsOpacityEffect(recordButton_)),
       namingFade_(new QGraphicsOpacityEffect(namingView_)),
-      returnShortcut_(new QShortcut(QKeySequence(Qt::Key_Return), this)) {
+      returnShortcut_(new QShortcut(QKeySequence(Qt::Key_Return), this)),
+      compactStandby_(new CompactStandby(model, frames, this)),
+      compactRecording_(new CompactRecording(model, preferences, frames, compactRingDiameter, this)),
+      compactNaming_(new CompactNaming(model, runtime, frames, this)) {
     setFixedSize(layoutSize);
     dragArea_->setObjectName("dragArea");
     dragArea_->setGeometry(rect());
+    compactStandby_->setObjectName("compactStandby");
+    compactRecording_->setObjectName("compactRecording");
+    compactNaming_->setObjectName("compactNaming");
     dragArea_->onClick = [this] { model_.dragLayerClicked(); };
     dragArea_->onDoubleClick = [this] { model_.bringVoiceMemosForward(); };
     dragArea_->menu = [this] { return model_.dragLayerMenu(); };
@@ -206,6 +217,7 @@ void RecorderWindowView::render() {
         const QDateTime now = frames_.frameDate();
         const bool hoverChanged = std::exchange(hoverChanged_, false);
         renderAppearance();
+        renderLayout();
         renderCentre(now);
         renderCornerButtons(hoverChanged);
         const auto state = RecorderCaption::State::of(model_, hovered_, silenceLimit());
@@ -225,7 +237,28 @@ void RecorderWindowView::renderAppearance() {
     logo_->setAppearance(appearance);
     recordButton_->setAppearance(appearance);
     namingView_->setAppearance(appearance);
+    compactStandby_->setAppearance(appearance);
+    compactRecording_->setAppearance(appearance);
+    compactNaming_->setAppearance(appearance);
     update();
+}
+
+// The compact view of the phase, or the full layout, at the size the model gives the panel.
+void RecorderWindowView::renderLayout() {
+    const AppModel::Phase& phase = model_.phase();
+    compact_ = model_.useCompact();
+    const QSize size = model_.layoutSize();
+    if (this->size() != size) {
+        setFixedSize(size);
+        dragArea_->setGeometry(rect());
+    }
+    compactStandby_->setVisible(compact_ && phase.isIdle());
+    compactRecording_->setVisible(compact_ && phase.recording());
+    compactNaming_->setVisible(compact_ && phase.naming());
+    for (QWidget* part : std::initializer_list<QWidget*>{compactStandby_, compactRecording_, compactNaming_})
+        part->move((width() - part->width()) / 2, (height() - part->height()) / 2);
+    logo_->setVisible(!compact_);
+    caption_->setVisible(!compact_);
 }
 
 void RecorderWindowView::renderCentre(const QDateTime& now) {
@@ -273,12 +306,12 @@ void RecorderWindowView::renderCornerButtons(bool hoverChanged) {
     const bool paused = model_.isPaused();
     const bool armed = model_.confirmingDelete();
 
-    skipButton_->setVisible(naming);
+    skipButton_->setVisible(!compact_ && naming);
     skipButton_->setEnabled(!busy);
-    deleteButton_->setVisible(naming);
+    deleteButton_->setVisible(!compact_ && naming);
     deleteButton_->setEnabled(!busy);
     deleteButton_->setAccessibleName(armed ? "Confirm delete recording" : "Delete recording");
-    pauseButton_->setVisible(phase.recording() != nullptr);
+    pauseButton_->setVisible(!compact_ && phase.recording());
     pauseButton_->setGlyph(paused ? Glyphs::play : Glyphs::pause);
     pauseButton_->setAccessibleName(paused ? "Resume recording" : "Pause recording");
 
@@ -292,10 +325,10 @@ void RecorderWindowView::renderCornerButtons(bool hoverChanged) {
 void RecorderWindowView::showAnimatedValues(const QDateTime& now) {
     const double blend = namingBlend_.valueAt(now);
     const bool blendSettled = namingBlend_.settledAt(now);
-    namingView_->setVisible(blend > 0 || namingBlend_.target() > 0);
+    namingView_->setVisible(!compact_ && (blend > 0 || namingBlend_.target() > 0));
     namingFade_->setOpacity(blend);
     namingFade_->setEnabled(!blendSettled);
-    recordButton_->setVisible(blend < 1 || namingBlend_.target() < 1);
+    recordButton_->setVisible(!compact_ && (blend < 1 || namingBlend_.target() < 1));
     recordButtonFade_->setOpacity(1 - blend);
     recordButtonFade_->setEnabled(!blendSettled);
 
@@ -304,7 +337,7 @@ void RecorderWindowView::showAnimatedValues(const QDateTime& now) {
     ring_->setScale(ringScale_.valueAt(now));
     recordButton_->setFormProgress(buttonForm_.valueAt(now));
     // An invisible ring need not follow the frames.
-    ring_->setVisible(!(ringOpacity_.target() == 0 && ringOpacity_.settledAt(now)));
+    ring_->setVisible(!compact_ && !(ringOpacity_.target() == 0 && ringOpacity_.settledAt(now)));
 }
 
 bool RecorderWindowView::animationsSettled(const QDateTime& now) const {
@@ -326,7 +359,27 @@ void RecorderWindowView::followAnimations(const QDateTime& now) {
 bool RecorderWindowView::event(QEvent* event) {
     // The desktop's light or dark look changed; it counts while the appearance follows it.
     if (event->type() == QEvent::ApplicationPaletteChange) render();
+    if (event->type() == QEvent::ToolTip) {
+        passToDragLayer(event);
+        return true;
+    }
     return QWidget::event(event);
+}
+
+void RecorderWindowView::mousePressEvent(QMouseEvent* event) { passToDragLayer(event); }
+void RecorderWindowView::mouseDoubleClickEvent(QMouseEvent* event) { passToDragLayer(event); }
+void RecorderWindowView::mouseMoveEvent(QMouseEvent* event) { passToDragLayer(event); }
+void RecorderWindowView::mouseReleaseEvent(QMouseEvent* event) { passToDragLayer(event); }
+
+// The drag layer fills the view, so a position in one is the same in the other.
+void RecorderWindowView::passToDragLayer(QEvent* event) {
+    if (passing_) {
+        event->ignore();
+        return;
+    }
+    passing_ = true;
+    QApplication::sendEvent(dragArea_, event);
+    passing_ = false;
 }
 
 void RecorderWindowView::paintEvent(QPaintEvent*) {

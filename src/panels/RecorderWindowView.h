@@ -20,6 +20,9 @@ class QShortcut;
 namespace tellhaven {
 
 class AppModel;
+class CompactNaming;
+class CompactRecording;
+class CompactStandby;
 class CornerButton;
 class LogoView;
 class NamingView;
@@ -29,8 +32,9 @@ class RecorderCaption;
 class RingVisualizer;
 class WindowDragArea;
 
-// The whole content of the recorder panel: its rounded background, the logo, the centre (level
-// ring and record button, or the naming view), the caption under it and the corner buttons.
+// The whole content of the recorder panel: its rounded background, and either the compact view of
+// the phase or the full layout: the logo, the centre (level ring and record button, or the naming
+// view), the caption under it and the corner buttons. It takes the size the model gives the panel.
 // It reads the model and the preferences, redraws whenever they change, and calls the model's
 // operations directly. Main thread only.
 //
@@ -43,6 +47,7 @@ public:
     enum class Hover { skip, delete_, pause };
 
     static constexpr QSize layoutSize{300, 320};
+    static constexpr double compactRingDiameter = 51.2;
     static constexpr Theme::Color deleteRed{{0.96f, 0.30f, 0.36f}};
 
     // The duration clock every panel view, the tool tip and the menu-bar item share.
@@ -60,6 +65,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void observeModel();
@@ -67,6 +76,7 @@ private:
     // Brings every child in line with the model; safe to call again from inside itself.
     void render();
     void renderAppearance();
+    void renderLayout();
     void renderCentre(const QDateTime& now);
     void renderCornerButtons(bool hoverChanged);
     void pointerEntered(Hover button);
@@ -77,6 +87,9 @@ private:
     bool animationsSettled(const QDateTime& now) const;
     void showAnimatedValues(const QDateTime& now);
     void paintBackground(QPainter& painter) const;
+    // Hands the drag layer what a control over it left: a press outside a button's circle, or
+    // anywhere on a compact view that no control takes.
+    void passToDragLayer(QEvent* event);
 
     AppModel& model_;
     Preferences& preferences_;
@@ -94,13 +107,20 @@ private:
     QGraphicsOpacityEffect* recordButtonFade_;
     QGraphicsOpacityEffect* namingFade_;
     QShortcut* returnShortcut_;
+    // All three are kept: a compact view's own button may end its phase.
+    CompactStandby* compactStandby_;
+    CompactRecording* compactRecording_;
+    CompactNaming* compactNaming_;
 
     std::optional<Hover> hovered_;
     // The next render follows a change of `hovered_`, whose colours ease over.
     bool hoverChanged_ = false;
     bool rendering_ = false;
     bool renderAgain_ = false;
+    // What the drag layer leaves comes back here, and goes no further.
+    bool passing_ = false;
     Theme::Appearance appearance_ = Theme::Appearance::unknown;
+    bool compact_ = false;
     bool namingShown_ = false;
     bool recordingShown_ = false;
     // 0 shows the record button, 1 the naming view; they cross-fade as naming begins and ends.

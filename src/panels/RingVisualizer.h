@@ -34,6 +34,7 @@ public:
     void setScale(double scale);
     void setOpacity(double opacity);
     double scale() const { return scale_; }
+    double opacity() const { return opacity_; }
 
     // How far the spokes are mixed towards the warm colour: the ring's only animation state.
     double warmth() const { return warmth_; }

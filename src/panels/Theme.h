@@ -41,6 +41,8 @@ inline constexpr Color warmYellow{{0.93f, 0.62f, 0.02f}, {1.0f, 0.78f, 0.24f}};
 inline constexpr Color ringWarm{{1.0f, 0.76f, 0.16f}};
 inline constexpr Color redTop{{1.0f, 0.37f, 0.43f}};
 inline constexpr Color redBottom{{0.89f, 0.17f, 0.27f}};
+// The desktop's standard orange: notices and warning badges.
+inline constexpr Color orange{{1.0f, 0.584f, 0.0f}, {1.0f, 0.624f, 0.039f}};
 
 // The desktop's appearance, judged by the lightness of its window colour; unknown before the
 // application exists.

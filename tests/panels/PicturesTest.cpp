@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace tellhaven;
 using Theme::Appearance;
@@ -244,6 +245,45 @@ TEST_P(PanelPictures, EachPhase) {
     model.nameText.set("Team standup");
     model.confirmingDelete.set(true);
     save("panel-naming-armed");
+}
+
+TEST_P(PanelPictures, CompactViews) {
+    for (const char* key : {"compactStandby", "compactRecording", "compactNaming"}) preferences.setValue(key, true);
+    save("compact-standby");
+    model.accessibilityGranted.set(false);
+    save("compact-standby-badge");
+    model.accessibilityGranted.set(true);
+
+    using Alert = AppModel::RecordingAlert;
+    meter.isListening.set(true);
+    meter.levels.set(sampleLevels());
+    struct Scene {
+        const char* name;
+        double elapsed;
+        std::optional<Alert> alert;
+    };
+    for (const Scene& scene :
+         {Scene{"compact-15min", 900, {}}, Scene{"compact-1h15min", 4500, {}},
+          Scene{"compact-reminder", 900, Alert{Alert::StillRecording{"No sound"}}},
+          Scene{"compact-countdown-15s", 900, Alert{Alert::AutoStop{scheduler.wallNow().addSecs(16)}}}}) {
+        model.alert.set(std::nullopt);
+        model.phase.set(AppModel::Phase::recording("Memo", scheduler.wallNow().addMSecs(qint64(-scene.elapsed * 1000))));
+        model.alert.set(scene.alert);
+        save(scene.name);
+    }
+    model.alert.set(std::nullopt);
+    model.notice.set("Voice Memos is not running");
+    model.isPaused.set(true);
+    save("compact-paused-notice");
+    model.notice.set(std::nullopt);
+
+    model.phase.set(AppModel::Phase::naming("Memo", 84));
+    model.callHint.set(true);
+    save("compact-naming");
+    model.nameText.set("Team standup");
+    model.callHint.set(false);
+    model.confirmingDelete.set(true);
+    save("compact-naming-armed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, PanelPictures, ::testing::Values(Appearance::light, Appearance::dark),
