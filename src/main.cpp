@@ -9,6 +9,7 @@
 #include "panels/RecorderPanelController.h"
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
+#include "platform/linux/DisplayCheck.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
@@ -30,6 +31,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 using namespace tellhaven;
 
 namespace {
@@ -43,6 +46,10 @@ QString standInBundlePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto problem = DisplayCheck::ofProcess(argc, argv).problem()) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellhaven");
     QApplication::setOrganizationDomain("ardenwick.com");
