@@ -43,6 +43,15 @@ QString standInBundlePath() {
     return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_STANDIN_BUNDLE);
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+// Qt warns at every start of a session without XDG_RUNTIME_DIR, from inside QGuiApplication, and
+// then uses a private folder in /tmp, which serves Tellhaven as well.
+void dropRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to "))) return;
+    qtHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;
     }
+    qtHandler = qInstallMessageHandler(dropRuntimeDirWarning);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellhaven");
     QApplication::setOrganizationDomain("ardenwick.com");
