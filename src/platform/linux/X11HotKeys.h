@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HotKeys.h"
+#include "platform/linux/KeyRepeats.h"
 
 #include <QByteArray>
 
@@ -41,11 +42,12 @@ private:
     unsigned numLockMask() const;
     void readEvents();
 
+    KeyRepeats::Rate repeatRate() const;
+
     _XDisplay* display_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::optional<Grab> grabbed_;
-    // Between the press and the release of the grabbed key: further presses are its repeats.
-    bool held_ = false;
+    KeyRepeats repeats_{false};
 };
 
 }  // namespace tellhaven
