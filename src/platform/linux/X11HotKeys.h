@@ -41,12 +41,13 @@ private:
     bool changeGrabs(const Grab& grab, bool take);
     unsigned numLockMask() const;
     void readEvents();
-
+    // The keyboard's present auto-repeat timing, which the user may change at any time.
     KeyRepeats::Rate repeatRate() const;
 
     _XDisplay* display_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::optional<Grab> grabbed_;
+    // Set up for the server's kind of auto-repeat once connected.
     KeyRepeats repeats_{false};
 };
 
