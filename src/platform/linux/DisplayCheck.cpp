@@ -18,7 +18,7 @@ DisplayCheck DisplayCheck::ofProcess(int argc, char** argv) {
 std::optional<std::string> DisplayCheck::problem() const {
     const std::string lead = "Tellhaven needs a graphical desktop session: ";
     // A platform may carry options after a colon, as in "xcb:nograb".
-    if (!platform.isEmpty() && platform.left(platform.indexOf(':')) != "xcb") return std::nullopt;
+    if (!platform.isEmpty() && platform != "xcb" && !platform.startsWith("xcb:")) return std::nullopt;
     if (display.isEmpty()) return lead + "no X11 display was found (DISPLAY is not set).";
     Display* opened = XOpenDisplay(display.constData());
     if (!opened) return lead + "the X11 display " + display.toStdString() + " could not be opened.";
