@@ -17,6 +17,7 @@
 #include "platform/linux/DesktopLinks.h"
 #include "platform/linux/DesktopPermissions.h"
 #include "platform/linux/DesktopSystemInfo.h"
+#include "platform/linux/DisplayCheck.h"
 #include "platform/linux/EdsCalendar.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/IcuDateTexts.h"
@@ -71,6 +72,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <cstdio>
+
 using namespace tellhaven;
 
 namespace {
@@ -86,9 +89,23 @@ QString soundsPath() {
     return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_SOUNDS);
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+// Qt warns at every start of a session without XDG_RUNTIME_DIR, from inside QGuiApplication, and
+// then uses a private folder in /tmp, which serves Tellhaven as well.
+void dropRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to "))) return;
+    qtHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto problem = DisplayCheck::ofProcess(argc, argv).problem()) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
+    qtHandler = qInstallMessageHandler(dropRuntimeDirWarning);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellhaven");
     QApplication::setOrganizationDomain("ardenwick.com");

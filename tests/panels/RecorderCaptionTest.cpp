@@ -203,7 +203,9 @@ TEST_F(RecorderCaptionView, TheElapsedTimeTicksEverySecondFromWhenTheCaptionWasB
     EXPECT_EQ(captionTexts(), QStringList{"00:00"});
     advance(0.41);
     EXPECT_EQ(captionTexts(), QStringList{"00:01"}) << "redrawn one second after it was built";
-    advance(3599);
+    // An hour on, told by the wall clock: the next redraw shows it.
+    scheduler.shiftWallClock(seconds(3598));
+    advance(1);
     EXPECT_EQ(captionTexts(), QStringList{"1:00:00"});
 }
 

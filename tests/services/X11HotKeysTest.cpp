@@ -102,7 +102,8 @@ TEST(X11HotKeysTest, GrabsTheKeyFromTheWholeDesktop) {
     ASSERT_TRUE(hotKeys.registerKey({'r', controlAlt}));
     EXPECT_FALSE(other.grab(XK_r, ControlMask | Mod1Mask)) << "the key is not held on the root window";
 
-    // One press for a key held long enough to repeat, and one in every state of Caps Lock and Num Lock.
+    // One press for a key held long enough to repeat, one for each of two taps that a program types
+    // within a millisecond, and one in every state of Caps Lock and Num Lock.
     auto processUntil = [&](int count, int milliseconds) {
         const QDeadlineTimer deadline(milliseconds);
         while (presses < count && !deadline.hasExpired())
@@ -112,6 +113,7 @@ TEST(X11HotKeysTest, GrabsTheKeyFromTheWholeDesktop) {
     other.type({{XK_Control_L, true}, {XK_Alt_L, true}, {XK_r, true}});
     processUntil(2, 300);  // the server repeats the held key meanwhile
     other.type({{XK_r, false}});
+    other.type({{XK_r, true}, {XK_r, false}, {XK_r, true}, {XK_r, false}});
     other.tap(XK_Caps_Lock);
     other.tap(XK_r);
     other.tap(XK_Num_Lock);
@@ -120,9 +122,9 @@ TEST(X11HotKeysTest, GrabsTheKeyFromTheWholeDesktop) {
     other.tap(XK_r);
     other.tap(XK_Num_Lock);
     other.type({{XK_Alt_L, false}, {XK_Control_L, false}});
-    processUntil(4, 5000);
+    processUntil(6, 5000);
     QCoreApplication::processEvents();
-    EXPECT_EQ(presses, 4);
+    EXPECT_EQ(presses, 6);
 
     hotKeys.unregister();
     EXPECT_TRUE(other.grab(XK_r, ControlMask | Mod1Mask)) << "still held after unregistering";

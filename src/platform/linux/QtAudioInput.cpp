@@ -1,5 +1,7 @@
 #include "platform/linux/QtAudioInput.h"
 
+#include "platform/linux/PulseAudioServer.h"
+
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QIODevice>
@@ -13,6 +15,7 @@ QtAudioInput::~QtAudioInput() { stop(); }
 
 bool QtAudioInput::start(BufferHandler onBuffer) {
     stop();
+    if (!PulseAudioServer::isRunning()) return false;
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull()) return false;
     format_ = device.preferredFormat();

@@ -37,9 +37,10 @@ X11HotKeys::X11HotKeys(std::optional<QByteArray> display) {
     if (!display) return;
     display_ = XOpenDisplay(display->isEmpty() ? nullptr : display->constData());
     if (!display_) return;
-    // Without it a held key would arrive as a stream of release and press pairs.
+    // Without it a held key arrives as a stream of release and press pairs.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display_, True, &supported);
+    repeats_ = KeyRepeats(supported == True);
     notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readEvents(); });
 }
@@ -76,7 +77,7 @@ bool X11HotKeys::registerKey(const Key& key) {
 void X11HotKeys::unregister() {
     if (grabbed_) changeGrabs(*grabbed_, false);
     grabbed_.reset();
-    held_ = false;
+    repeats_.reset();
 }
 
 bool X11HotKeys::changeGrabs(const Grab& grab, bool take) {
@@ -121,13 +122,19 @@ void X11HotKeys::readEvents() {
         XNextEvent(display_, &event);
         if (event.type != KeyPress && event.type != KeyRelease) continue;
         if (!grabbed_ || event.xkey.keycode != grabbed_->keycode) continue;
-        if (event.type == KeyRelease) {
-            held_ = false;
-        } else if (!held_) {
-            held_ = true;
-            if (onPress) onPress();
-        }
+        const auto time = static_cast<std::uint32_t>(event.xkey.time);
+        if (event.type == KeyRelease)
+            repeats_.release(time);
+        else if (repeats_.isPress(time, repeatRate()) && onPress)
+            onPress();
     }
+}
+
+KeyRepeats::Rate X11HotKeys::repeatRate() const {
+    // The server's own defaults, for a server that does not say.
+    unsigned delay = 660, interval = 40;
+    XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delay, &interval);
+    return {delay, interval};
 }
 
 }  // namespace tellhaven

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HotKeys.h"
+#include "platform/linux/KeyRepeats.h"
 
 #include <QByteArray>
 
@@ -40,12 +41,14 @@ private:
     bool changeGrabs(const Grab& grab, bool take);
     unsigned numLockMask() const;
     void readEvents();
+    // The keyboard's present auto-repeat timing, which the user may change at any time.
+    KeyRepeats::Rate repeatRate() const;
 
     _XDisplay* display_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::optional<Grab> grabbed_;
-    // Between the press and the release of the grabbed key: further presses are its repeats.
-    bool held_ = false;
+    // Set up for the server's kind of auto-repeat once connected.
+    KeyRepeats repeats_{false};
 };
 
 }  // namespace tellhaven
