@@ -13,10 +13,13 @@ QtStatusItem::QtStatusItem() {
         if (reason == QSystemTrayIcon::Trigger && onLeftClick)
             onLeftClick(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
     });
-    icon_.show();
 }
 
-void QtStatusItem::setImage(const QImage& image) { icon_.setIcon(QIcon(QPixmap::fromImage(image))); }
+// Shown with its first picture: a tray item without one is refused.
+void QtStatusItem::setImage(const QImage& image) {
+    icon_.setIcon(QIcon(QPixmap::fromImage(image)));
+    if (!icon_.isVisible()) icon_.show();
+}
 
 void QtStatusItem::setToolTip(const QString& text) { icon_.setToolTip(text); }
 
