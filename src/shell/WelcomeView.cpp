@@ -29,6 +29,8 @@ namespace tellhaven {
 
 namespace {
 
+const QString termsText = "By using Tellhaven you agree to the Terms of Use.";
+const QString termsLink = "Terms of Use";
 const QUrl notificationSettings("x-apple.systempreferences:com.apple.Notifications-Settings.extension");
 
 using Draw = void (*)(QPainter&, const QRectF&, const QColor&);
@@ -82,23 +84,22 @@ private:
     std::function<void()> clicked_;
 };
 
-QLabel* wrapping(const QString& text, double scale = 1, bool secondary = false) {
+QLabel* wrapping(const QString& text, double scale = 1) {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * scale);
     label->setFont(font);
-    if (secondary) {
-        QPalette palette = label->palette();
-        QColor shown = palette.color(QPalette::WindowText);
-        shown.setAlphaF(0.6f);
-        palette.setColor(QPalette::WindowText, shown);
-        label->setPalette(palette);
-    }
     return label;
 }
 
-QLabel* callout(const QString& text) { return wrapping(text, 0.92, true); }
+// Marked so that `setAppearance` gives it the secondary colour of the look it shows in.
+QLabel* secondary(QLabel* label) {
+    label->setProperty("secondary", true);
+    return label;
+}
+
+QLabel* callout(const QString& text) { return secondary(wrapping(text, 0.92)); }
 
 // "Allow…" while the permission is missing, "Allowed" once it is given.
 QStackedWidget* allowStack(const char* name, std::function<void()> allow) {
@@ -154,10 +155,9 @@ WelcomeView::WelcomeView(WelcomeServices services, std::function<void()> close, 
     semibold.setWeight(QFont::DemiBold);
     headline->setFont(semibold);
     column->addWidget(headline);
-    column->addWidget(wrapping("Tellhaven works alongside Apple's Voice Memos. Start and stop recordings from "
+    column->addWidget(secondary(wrapping("Tellhaven works alongside Apple's Voice Memos. Start and stop recordings from "
                                "anywhere, name them the moment you stop, and get a nudge if you forget one is still "
-                               "running.",
-                               1, true));
+                               "running.")));
     column->addWidget(permissionRows());
     column->addWidget(toggles());
     column->addWidget(headsUp());
@@ -232,10 +232,7 @@ QWidget* WelcomeView::headsUp() {
     layout->addWidget(phone_, 0, Qt::AlignTop);
     auto* text = callout({});
     text->setTextFormat(Qt::RichText);
-    const QString accent = text->palette().color(QPalette::Link).name();
-    text->setText(QString("Heads-up: an incoming FaceTime or iPhone call stops the recording in Voice Memos. "
-                          "<span style=\"color:%1; text-decoration:underline\">How to prevent it</span>")
-                      .arg(accent));
+    headsUpText_ = text;
     layout->addWidget(text, 1);
     for (QWidget* child : {static_cast<QWidget*>(phone_), static_cast<QWidget*>(text)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -249,33 +246,52 @@ QWidget* WelcomeView::privacyLine() {
     layout->setSpacing(6);
     auto* text = callout("Your audio and recording names stay on your Mac. Tellhaven never records or sends them, "
                          "and only saves transcripts if you turn that on.");
-    layout->addWidget(new SymbolLabel(SymbolLabel::lock, text->palette().color(QPalette::WindowText)), 0, Qt::AlignTop);
+    lock_ = new SymbolLabel(SymbolLabel::lock, text->palette().color(QPalette::WindowText));
+    layout->addWidget(lock_, 0, Qt::AlignTop);
     layout->addWidget(text, 1);
     return row;
 }
 
 QWidget* WelcomeView::termsLine() {
-    const QString text = "By using Tellhaven you agree to the Terms of Use.";
-    auto* line = callout(text);
-    line->setObjectName("terms");
-    const QString linked = "Terms of Use";
-    if (!s_.terms || !text.contains(linked)) {
-        line->setTextFormat(Qt::PlainText);
-        return line;
+    terms_ = callout(termsText);
+    terms_->setObjectName("terms");
+    if (!s_.terms || !termsText.contains(termsLink)) {
+        terms_->setTextFormat(Qt::PlainText);
+        return terms_;
     }
-    const qsizetype at = text.indexOf(linked);
-    line->setTextFormat(Qt::RichText);
-    line->setText(text.left(at).toHtmlEscaped() + "<a href=\"" +
-                  s_.terms->toString(QUrl::FullyEncoded).toHtmlEscaped() + "\">" + linked.toHtmlEscaped() + "</a>" +
-                  text.mid(at + linked.size()).toHtmlEscaped());
-    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(line, &QLabel::linkActivated, this, [this] { s_.workspace.openURL(*s_.terms); });
-    return line;
+    terms_->setTextFormat(Qt::RichText);
+    terms_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(terms_, &QLabel::linkActivated, this, [this] { s_.workspace.openURL(*s_.terms); });
+    return terms_;
+}
+
+// The first "Terms of Use" links to the terms, in the accent colour of the look.
+QString WelcomeView::linkedTerms(const QColor& accent) const {
+    const qsizetype at = termsText.indexOf(termsLink);
+    return termsText.left(at).toHtmlEscaped() + "<a style=\"color:" + accent.name() + "\" href=\"" +
+           s_.terms->toString(QUrl::FullyEncoded).toHtmlEscaped() + "\">" + termsLink.toHtmlEscaped() + "</a>" +
+           termsText.mid(at + termsLink.size()).toHtmlEscaped();
 }
 
 void WelcomeView::setAppearance(Theme::Appearance appearance) {
     logo_->setAppearance(appearance);
     phone_->setColor(Theme::warmYellow.resolved(appearance));
+    // The window's look has just changed: the secondary colour and the accent are taken from it.
+    QColor dimmed = palette().color(QPalette::WindowText);
+    dimmed.setAlphaF(0.6f);
+    const QColor accent = palette().color(QPalette::Link);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!label->property("secondary").toBool()) continue;
+        QPalette shown = label->palette();
+        shown.setColor(QPalette::WindowText, dimmed);
+        shown.setColor(QPalette::Link, accent);
+        label->setPalette(shown);
+    }
+    lock_->setColor(dimmed);
+    headsUpText_->setText(QString("Heads-up: an incoming FaceTime or iPhone call stops the recording in Voice Memos. "
+                                  "<span style=\"color:%1; text-decoration:underline\">How to prevent it</span>")
+                              .arg(accent.name()));
+    if (terms_->textFormat() == Qt::RichText) terms_->setText(linkedTerms(accent));
 }
 
 void WelcomeView::allowNotifications() {

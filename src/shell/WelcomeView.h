@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -65,6 +66,7 @@ private:
     QWidget* headsUp();
     QWidget* privacyLine();
     QWidget* termsLine();
+    QString linkedTerms(const QColor& accent) const;
     void allowNotifications();
     void showPermissions();
     void checkNotifications();
@@ -77,6 +79,9 @@ private:
     int showing_ = 0;
     LogoView* logo_ = nullptr;
     SymbolLabel* phone_ = nullptr;
+    SymbolLabel* lock_ = nullptr;
+    QLabel* headsUpText_ = nullptr;
+    QLabel* terms_ = nullptr;
     QStackedWidget* accessibility_ = nullptr;
     QStackedWidget* microphone_ = nullptr;
     QStackedWidget* notifications_ = nullptr;

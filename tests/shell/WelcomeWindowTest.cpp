@@ -263,7 +263,10 @@ TEST_F(WelcomeWindowTest, LoginSwitchRefusedIsSetBackToWhatTheSystemReports) {
 TEST_F(WelcomeWindowTest, TermsAreLinkedOnlyWhenThePageExists) {
     open(termsPage);
     EXPECT_EQ(terms().textFormat(), Qt::RichText);
-    EXPECT_TRUE(terms().text().contains("<a href=\"https://example.org/tellhaven/terms.html\">Terms of Use</a>"));
+    QTextDocument rendered;
+    rendered.setHtml(terms().text());
+    EXPECT_EQ(rendered.toPlainText(), "By using Tellhaven you agree to the Terms of Use.");
+    EXPECT_TRUE(terms().text().contains("href=\"https://example.org/tellhaven/terms.html\">Terms of Use</a>."));
     emit terms().linkActivated(termsPage.toString());
     EXPECT_EQ(workspace.openedURLs(), std::vector<QUrl>{termsPage});
 
