@@ -19,6 +19,7 @@
 #include "platform/linux/DesktopSystemInfo.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/EdsCalendar.h"
+#include "platform/linux/FreedesktopNotificationPermission.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/IcuDateTexts.h"
 #include "platform/linux/LinuxNewFiles.h"
@@ -59,6 +60,7 @@
 #include "services/Notifier.h"
 #include "shell/ApplicationMenus.h"
 #include "shell/SettingsWindowController.h"
+#include "shell/WelcomeWindowController.h"
 #include "shell/StandardUpdateController.h"
 #include "shell/TrayMenuBarController.h"
 #include "shell/UpdateWindow.h"
@@ -211,19 +213,26 @@ int main(int argc, char** argv) {
         recorderPanel = &controller->panel();
         return controller;
     };
+    auto screenAreas = [] {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+        return areas;
+    };
     SettingsWindowController settings(
         {model, runtime, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar, feedUrl.host()},
-        [] {
-            QList<QRect> areas;
-            for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
-            return areas;
-        });
+        screenAreas);
     SettingsWindowController::setShared(&settings);
+    FreedesktopNotificationPermission notificationPermission;
+    WelcomeWindowController welcome({model, runtime, preferences, notifier, notificationPermission, updates, workspace,
+                                      [&settings] { settings.show(); }, AppLinks::terms()},
+                                     screenAreas);
+    WelcomeWindowController::setShared(&welcome);
     AboutPanel about(workspace, system, AppLinks::tip());
     TellhavenApp::Windows windows;
     windows.showAbout = [&about] { about.show(); };
     windows.checkForUpdates = [&updates] { updates.checkForUpdates(); };
     windows.showSettings = [&settings] { settings.show(); };
+    windows.showWelcome = [&welcome] { welcome.show(); };
     windows.openURL = [&workspace](const QUrl& url) { workspace.openURL(url); };
     TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);

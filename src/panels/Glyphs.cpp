@@ -159,6 +159,53 @@ void heart(QPainter& painter, const QRectF& box, const QColor& color) {
     unit.fill(path, color);
 }
 
+void hand(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath palm = roundedRect(QRectF(0.24, 0.42, 0.56, 0.5), 0.2);
+    for (auto [x, top] : {std::pair{0.26, 0.2}, std::pair{0.4, 0.08}, std::pair{0.54, 0.1}, std::pair{0.68, 0.2}})
+        palm.addPath(roundedRect(QRectF(x, top, 0.12, 0.5), 0.06));
+    // The thumb, out to the side.
+    QPainterPath thumb = polyline({{0.3, 0.72}, {0.14, 0.5}});
+    unit.fill(palm.simplified(), color);
+    unit.stroke(thumb, color, 0.13);
+}
+
+void bell(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath body;
+    body.moveTo(0.14, 0.76);
+    body.cubicTo(0.24, 0.64, 0.24, 0.56, 0.24, 0.44);
+    body.cubicTo(0.24, 0.24, 0.36, 0.14, 0.5, 0.14);
+    body.cubicTo(0.64, 0.14, 0.76, 0.24, 0.76, 0.44);
+    body.cubicTo(0.76, 0.56, 0.76, 0.64, 0.86, 0.76);
+    body.closeSubpath();
+    body.addEllipse(QPointF(0.5, 0.84), 0.1, 0.08);
+    body.addEllipse(QPointF(0.5, 0.12), 0.05, 0.05);
+    unit.fill(body, color);
+}
+
+void phone(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath handset;
+    handset.moveTo(0.22, 0.12);
+    handset.cubicTo(0.08, 0.22, 0.1, 0.46, 0.3, 0.68);
+    handset.cubicTo(0.52, 0.9, 0.76, 0.92, 0.88, 0.78);
+    unit.stroke(handset, color, 0.14);
+    unit.fill(roundedRect(QRectF(0.14, 0.06, 0.2, 0.26), 0.07), color);
+    unit.fill(roundedRect(QRectF(0.7, 0.66, 0.26, 0.2), 0.07), color);
+}
+
+void lock(QPainter& painter, const QRectF& box, const QColor& color) {
+    UnitPainter unit(painter, box);
+    QPainterPath shackle;
+    shackle.moveTo(0.3, 0.46);
+    shackle.lineTo(0.3, 0.32);
+    shackle.arcTo(QRectF(0.3, 0.1, 0.4, 0.4), 180, -180);
+    shackle.lineTo(0.7, 0.46);
+    unit.stroke(shackle, color, 0.1);
+    unit.fill(roundedRect(QRectF(0.18, 0.44, 0.64, 0.48), 0.1), color);
+}
+
 void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t) {
     constexpr int spokes = 12;
     UnitPainter unit(painter, box);

@@ -26,6 +26,13 @@ void calendar(QPainter& painter, const QRectF& box, const QColor& color);
 // A filled circle with an exclamation mark cut out of it: the warning badge.
 void exclamationCircle(QPainter& painter, const QRectF& box, const QColor& color);
 void heart(QPainter& painter, const QRectF& box, const QColor& color);
+// A raised open hand, palm forward.
+void hand(QPainter& painter, const QRectF& box, const QColor& color);
+void bell(QPainter& painter, const QRectF& box, const QColor& color);
+// A telephone handset.
+void phone(QPainter& painter, const QRectF& box, const QColor& color);
+// A closed padlock.
+void lock(QPainter& painter, const QRectF& box, const QColor& color);
 // The indeterminate progress spinner; `t` in seconds sets its turn, once round a second.
 void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t);
 

@@ -3,11 +3,10 @@
 #include "app/AppLinks.h"
 #include "app/AppModel.h"
 #include "app/UpdateController.h"
-#include "platform/LoginItem.h"
 #include "platform/Workspace.h"
 #include "services/AudioMeter.h"
-#include "services/LaunchAtLogin.h"
 #include "shell/DiagnosticsSection.h"
+#include "shell/LoginSwitch.h"
 #include "shell/PreferenceBinding.h"
 
 #include <QButtonGroup>
@@ -197,21 +196,7 @@ void GeneralSettings::buildBehavior() {
     form->addRow(helpText("To open Voice Memos any time: double-click the Tellhaven window (anywhere you can drag it), "
                           "press Return when it's idle (for example right after naming a recording), or use "
                           "Recording ▸ Show Voice Memos (⇧⌘V)."));
-    auto* login = toggle("Open Tellhaven when I log in");
-    login->setObjectName("launchAtLogin");
-    login->setChecked(LaunchAtLogin::mainApp().status() == LoginItem::Status::enabled);
-    connect(login, &QCheckBox::clicked, this, [this](bool on) { loginSwitched(on); });
-    launchAtLogin_ = login;
-    form->addRow(login);
-}
-
-void GeneralSettings::loginSwitched(bool on) {
-    if (LaunchAtLogin::set(on)) return;
-    const bool enabled = LaunchAtLogin::mainApp().status() == LoginItem::Status::enabled;
-    if (enabled == launchAtLogin_->isChecked()) return;
-    // Setting the switch back is a change of its own: it asks the system once more.
-    launchAtLogin_->setChecked(enabled);
-    LaunchAtLogin::set(enabled);
+    form->addRow(makeLoginSwitch());
 }
 
 void GeneralSettings::buildUpdates() {

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-class QAbstractButton;
 class QLabel;
 
 namespace tellhaven {
@@ -30,14 +29,12 @@ private:
     void buildUpdates();
     void buildSupport();
     void showStatus();
-    void loginSwitched(bool on);
 
     SettingsServices s_;
     PreferenceBinding* binding_;
     QLabel* micLevel_ = nullptr;
     QWidget* accessibilityRow_[2] = {};
     QWidget* microphoneRow_[2] = {};
-    QAbstractButton* launchAtLogin_ = nullptr;
     std::vector<Subscription> observations_;
 };
 

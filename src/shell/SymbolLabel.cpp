@@ -11,6 +11,11 @@ SymbolLabel::SymbolLabel(Symbol symbol, QColor color, int side, QWidget* parent)
     setFixedSize(side, side);
 }
 
+void SymbolLabel::setColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
 void SymbolLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF box = rect();
@@ -23,6 +28,18 @@ void SymbolLabel::paintEvent(QPaintEvent*) {
         break;
     case microphone:
         Glyphs::microphone(painter, box, color_);
+        break;
+    case hand:
+        Glyphs::hand(painter, box, color_);
+        break;
+    case bell:
+        Glyphs::bell(painter, box, color_);
+        break;
+    case phone:
+        Glyphs::phone(painter, box, color_);
+        break;
+    case lock:
+        Glyphs::lock(painter, box, color_);
         break;
     }
 }

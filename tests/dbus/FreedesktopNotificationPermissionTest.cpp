@@ -1,0 +1,54 @@
+#include "platform/linux/FreedesktopNotificationPermission.h"
+#include "support/TestApplication.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace tellhaven;
+
+namespace {
+
+const QString service = "org.freedesktop.Notifications";
+
+class FreedesktopNotificationPermissionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    void SetUp() override {
+        if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus: run under dbus-run-session";
+    }
+    void TearDown() override { serverBus.unregisterService(service); }
+
+    // The answer of one read, once the bus has given it; none after five seconds.
+    static std::optional<bool> read(NotificationPermission& permission) {
+        std::optional<bool> answer;
+        permission.read([&answer](bool allowed) { answer = allowed; });
+        EXPECT_FALSE(answer) << "answered before the event loop ran";
+        QDeadlineTimer deadline(5000);
+        while (!answer && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return answer;
+    }
+
+    QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "server");
+    FreedesktopNotificationPermission permission{QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client")};
+};
+
+TEST_F(FreedesktopNotificationPermissionTest, AllowedExactlyWhileAServerOwnsTheName) {
+    EXPECT_EQ(read(permission), false);
+    ASSERT_TRUE(serverBus.registerService(service));
+    EXPECT_EQ(read(permission), true);
+    ASSERT_TRUE(serverBus.unregisterService(service));
+    EXPECT_EQ(read(permission), false);
+}
+
+TEST_F(FreedesktopNotificationPermissionTest, NoBusReadsAsNotAllowedAndStillAnswersLater) {
+    FreedesktopNotificationPermission unconnected(QDBusConnection("no such connection"));
+    EXPECT_EQ(read(unconnected), false);
+}
+
+}  // namespace
