@@ -193,6 +193,8 @@ int main(int argc, char** argv) {
     LinuxNewFiles newFiles;
     TranscriptFiles transcripts({runtime, preferences, dates, newFiles});
 
+    // Made with the menus, after the model; the tray item asks for them only once it is shown.
+    ApplicationMenus* applicationMenus = nullptr;
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
                     updates, transcripts, [&](AppModel& shared) {
@@ -202,7 +204,11 @@ int main(int argc, char** argv) {
                             TrayMenuBarController::Commands{.showSettings = [] { SettingsWindowController::shared().show(); },
                                                             .exportSelectedTranscript =
                                                                 [&shared] { shared.exportSelectedTranscript(); },
-                                                            .quit = [] { QCoreApplication::quit(); }});
+                                                            .quit = [] { QCoreApplication::quit(); },
+                                                            .applicationMenus = [&applicationMenus] {
+                                                                return applicationMenus ? applicationMenus->menusWithoutMenuBar()
+                                                                                        : QList<QMenu*>{};
+                                                            }});
                     }});
     AppModel::setShared(&model);
 
@@ -236,6 +242,7 @@ int main(int argc, char** argv) {
     windows.openURL = [&workspace](const QUrl& url) { workspace.openURL(url); };
     TellhavenApp tellhaven(runtime, preferences, makeRecorderPanel, windows);
     ApplicationMenus menus(tellhaven, isOurs);
+    applicationMenus = &menus;
     QApplication::setQuitOnLastWindowClosed(tellhaven.delegate.applicationShouldTerminateAfterLastWindowClosed());
     reopen = [&tellhaven] { tellhaven.delegate.applicationShouldHandleReopen(); };
     tellhaven.delegate.applicationDidFinishLaunching();

@@ -55,6 +55,10 @@ void ApplicationMenus::build() {
     refresh();
 }
 
+QList<QMenu*> ApplicationMenus::menusWithoutMenuBar() const {
+    return menuBar_->isNativeMenuBar() ? QList<QMenu*>{} : menus_;
+}
+
 void ApplicationMenus::refresh() {
     const std::vector<TellhavenApp::MenuItem> items = commandItems(app_.commands());
     for (std::size_t index = 0; index < items.size(); ++index) {

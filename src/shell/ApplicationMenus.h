@@ -28,6 +28,8 @@ public:
 
     QMenuBar* menuBar() const { return menuBar_.get(); }
     const QList<QMenu*>& menus() const { return menus_; }
+    // The menus, where the desktop shows no global menu bar; none where it shows them there.
+    QList<QMenu*> menusWithoutMenuBar() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

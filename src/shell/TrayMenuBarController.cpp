@@ -112,6 +112,11 @@ void TrayMenuBarController::buildMenu() {
     add("Show Voice Memos", [this] { model_.bringVoiceMemosForward(); });
     if (phase.isIdle()) add("Export Selected Transcript", commands_.exportSelectedTranscript);
     add("Settings…", commands_.showSettings, "Ctrl+,");
+    if (commands_.applicationMenus) {
+        const QList<QMenu*> menus = commands_.applicationMenus();
+        if (!menus.isEmpty()) menu_->addSeparator();
+        for (QMenu* menu : menus) menu_->addMenu(menu);
+    }
     menu_->addSeparator();
     add("Quit Tellhaven", commands_.quit, "Ctrl+Q");
 }

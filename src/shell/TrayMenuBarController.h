@@ -31,6 +31,8 @@ public:
         std::function<void()> showSettings;
         std::function<void()> exportSelectedTranscript;
         std::function<void()> quit;
+        // The application's own menus, where the desktop shows them nowhere else (no global menu bar).
+        std::function<QList<QMenu*>()> applicationMenus;
     };
 
     static constexpr QColor systemRed{255, 59, 48};

@@ -127,3 +127,14 @@ TEST_F(ApplicationMenusTest, EveryRecordingShortcutReachesTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Qt's offscreen platform has no global menu bar, like most X11 desktops: the menus are handed out
+// for the tray item to carry.
+TEST_F(ApplicationMenusTest, WithoutAGlobalMenuBarTheMenusAreHandedOut) {
+    ASSERT_FALSE(menus->menuBar()->isNativeMenuBar());
+    EXPECT_EQ(menus->menusWithoutMenuBar(), menus->menus());
+}
+
+}  // namespace

@@ -35,7 +35,10 @@ protected:
                                    return made;
                                },
                                {.showSettings = {}, .exportSelectedTranscript = [this] { ran << "export"; },
-                                .quit = [this] { ran << "quit"; }}};
+                                .quit = [this] { ran << "quit"; },
+                                .applicationMenus = [this] { return applicationMenus; }}};
+    // The application's menus the desktop shows nowhere else.
+    QList<QMenu*> applicationMenus;
 
     // The menu as a user reads it: titles, "-" for a separator, "(off)" after a disabled entry.
     static QStringList entries(QMenu* menu) {
@@ -175,6 +178,18 @@ TEST_F(TrayTest, MenuEntriesRunTheirCommands) {
     item->rightClick();
     entry("Pause Recording")->trigger();
     EXPECT_TRUE(waitUntil([&] { return model.isPaused(); }));
+}
+
+// Without a global menu bar, the application's menus (About, Check for Updates…, Help) are reached here.
+TEST_F(TrayTest, TheApplicationMenusComeBeforeQuitWhereNothingElseShowsThem) {
+    QMenu tellhaven("Tellhaven"), help("Help");
+    tellhaven.addAction("About Tellhaven");
+    applicationMenus = {&tellhaven, &help};
+    const QStringList read = entries(item->rightClick());
+    EXPECT_EQ(read.mid(read.size() - 5), (QStringList{"-", "Tellhaven", "Help", "-", "Quit Tellhaven [Ctrl+Q]"}));
+    EXPECT_EQ(entries(entry("Tellhaven")->menu()), QStringList{"About Tellhaven"});
+    applicationMenus.clear();
+    EXPECT_EQ(entries(item->rightClick()).last(), "Quit Tellhaven [Ctrl+Q]");
 }
 
 TEST_F(TrayTest, SwitchedOffThereIsNoItemAndOnAgainAFreshOneShowsTheState) {
