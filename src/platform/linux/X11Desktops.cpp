@@ -1,5 +1,7 @@
 #include "platform/linux/X11Desktops.h"
 
+#include "platform/linux/X11WindowRequests.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -8,17 +10,6 @@ namespace tellhaven {
 namespace {
 
 constexpr unsigned long allDesktops = 0xFFFFFFFF;
-// Tells the window manager that an application, not a pager, asks.
-constexpr long sourceApplication = 1;
-
-Display* trappedDisplay = nullptr;
-XErrorHandler previousHandler = nullptr;
-
-// A window gone meanwhile is no reason to end the process.
-int dropError(Display* display, XErrorEvent* error) {
-    if (display == trappedDisplay) return 0;
-    return previousHandler ? previousHandler(display, error) : 0;
-}
 
 // The root's _NET_CURRENT_DESKTOP, 0 where the window manager keeps none.
 unsigned long currentDesktop(Display* display) {
@@ -48,26 +39,12 @@ X11Desktops::~X11Desktops() {
 
 void X11Desktops::setOnAllDesktops(unsigned long window, bool all) {
     if (!display_ || !window) return;
-    trappedDisplay = display_;
-    previousHandler = XSetErrorHandler(dropError);
-
+    const X11ErrorTrap trap(display_);
     const Atom netWmDesktop = XInternAtom(display_, "_NET_WM_DESKTOP", False);
     unsigned long desktop = all ? allDesktops : currentDesktop(display_);
     XChangeProperty(display_, window, netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&desktop), 1);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = netWmDesktop;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(desktop);
-    event.xclient.data.l[1] = sourceApplication;
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-
-    XSync(display_, False);
-    XSetErrorHandler(previousHandler);
-    trappedDisplay = nullptr;
+    askWindowManager(display_, window, netWmDesktop, {static_cast<long>(desktop), sourceApplication, 0, 0, 0});
 }
 
 }  // namespace tellhaven
