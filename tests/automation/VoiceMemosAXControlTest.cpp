@@ -1,7 +1,5 @@
 #include "support/EngineFixture.h"
-#include "support/FakeAXTree.h"
-#include "support/FakeKeyEvents.h"
-#include "support/FakeWorkspace.h"
+#include "support/TreeEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The stand-in has one window; a hand-built tree shows that each window is judged alone.
 TEST(SnapshotWindowsTest, EachWindowIsJudgedOnItsOwn) {
-    VirtualScheduler runtime;
-    FakeAXTree tree;
-    FakeWorkspace workspace;
-    workspace.running[VoiceMemosAX::bundleIdentifier] = {RunningApplication{FakeAXTree::pid, "com.apple.VoiceMemos", "Voice Memos"}};
-    PlistBundles bundles;
-    VoiceMemosLabels labels{workspace, bundles};
-    FakeSystemLog log;
-    FakeSystemInfo system;
-    Diagnostics diagnostics{{runtime, tree, workspace, bundles, system, [] { return false; }}};
-    FakeKeyEvents keys;
-    VoiceMemosAX engine{{runtime, tree, keys, workspace, labels, log, diagnostics}};
+    TreeEngine fixture;
+    FakeAXTree& tree = fixture.tree;
+    VirtualScheduler& runtime = fixture.runtime;
+    VoiceMemosAX& engine = fixture.engine;
+    fixture.workspace.running[VoiceMemosAX::bundleIdentifier] = {
+        RunningApplication{FakeAXTree::pid, "com.apple.VoiceMemos", "Voice Memos"}};
 
     auto window = [&](const char* title, std::vector<std::map<QString, AXValue>> buttons) {
         auto w = tree.add({{"AXRole", "AXWindow"}, {"AXTitle", title}});

@@ -1,15 +1,6 @@
-#include "automation/Diagnostics.h"
-#include "automation/VoiceMemosAX.h"
-#include "automation/VoiceMemosLabels.h"
-#include "platform/linux/PlistBundles.h"
 #include "support/EngineFixture.h"
-#include "support/FakeAXTree.h"
-#include "support/FakeKeyEvents.h"
-#include "support/FakeSystemInfo.h"
-#include "support/FakeSystemLog.h"
-#include "support/FakeWorkspace.h"
 #include "support/QtPrinters.h"
-#include "support/VirtualScheduler.h"
+#include "support/TreeEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +14,7 @@ using Attributes = std::map<QString, AXValue>;
 
 // The list pieces on a hand-built tree; the recorder is not installed, so its labels are the
 // English ones.
-class ListTest : public ::testing::Test {
+class ListTest : public ::testing::Test, public TreeEngine {
 protected:
     ListTest() {
         workspace.running[VoiceMemosAX::bundleIdentifier] = {
@@ -58,16 +49,6 @@ protected:
     }
     std::optional<std::vector<RowInfo>> listRows(int limit = 80) { return run(engine.listRows(limit)); }
 
-    VirtualScheduler runtime;
-    FakeAXTree tree;
-    FakeWorkspace workspace;
-    PlistBundles bundles;
-    VoiceMemosLabels labels{workspace, bundles};
-    FakeSystemLog log;
-    FakeSystemInfo system;
-    Diagnostics diagnostics{{runtime, tree, workspace, bundles, system, [] { return false; }}};
-    FakeKeyEvents keys;
-    VoiceMemosAX engine{{runtime, tree, keys, workspace, labels, log, diagnostics}};
     Duration took{0};
 };
 

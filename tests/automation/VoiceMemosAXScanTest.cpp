@@ -1,13 +1,4 @@
-#include "automation/Diagnostics.h"
-#include "automation/VoiceMemosAX.h"
-#include "automation/VoiceMemosLabels.h"
-#include "platform/linux/PlistBundles.h"
-#include "support/FakeAXTree.h"
-#include "support/FakeKeyEvents.h"
-#include "support/FakeSystemInfo.h"
-#include "support/FakeSystemLog.h"
-#include "support/FakeWorkspace.h"
-#include "support/VirtualScheduler.h"
+#include "support/TreeEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +7,7 @@ using namespace tellhaven;
 namespace {
 
 // The walk over a hand-built tree; the recorder is not installed, so its labels are the English ones.
-class ScanTest : public ::testing::Test {
+class ScanTest : public ::testing::Test, public TreeEngine {
 protected:
     ScanTest() {
         workspace.running[VoiceMemosAX::bundleIdentifier] = {RunningApplication{FakeAXTree::pid, "com.apple.VoiceMemos", "Voice Memos"}};
@@ -43,16 +34,6 @@ protected:
     }
     std::optional<VoiceMemosAX::Scan> scan() { return engine.scanAll(); }
 
-    VirtualScheduler runtime;
-    FakeAXTree tree;
-    FakeWorkspace workspace;
-    PlistBundles bundles;
-    VoiceMemosLabels labels{workspace, bundles};
-    FakeSystemLog log;
-    FakeSystemInfo system;
-    Diagnostics diagnostics{{runtime, tree, workspace, bundles, system, [] { return false; }}};
-    FakeKeyEvents keys;
-    VoiceMemosAX engine{{runtime, tree, keys, workspace, labels, log, diagnostics}};
 };
 
 TEST_F(ScanTest, NotRunningOrUnreadableWindowsGiveNoScan) {
