@@ -196,10 +196,14 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
 }
 
 Task<> AppModel::lookUpStamp(QString title, std::uint64_t naming) {
-    Task<std::optional<VoiceMemosAX::Stamp>> lookup = s_.ax.stamp(title);  // apart from the await, as above
-    std::optional<VoiceMemosAX::Stamp> stamp = co_await std::move(lookup);
+    Task<VoiceMemosAX::StampLookup> lookup = s_.ax.stamp(title);  // apart from the await, as above
+    const VoiceMemosAX::StampLookup found = co_await std::move(lookup);
     // Kept only for the naming it was looked up for, not a later one that has the same title.
-    if (phase().naming() && namingSerial_ == naming) namingStamp_ = stamp;
+    if (!isNaming(naming)) co_return;
+    namingStamp_ = found.stamp;
+    // Gone before its naming began: a recording made later could take its freed title, and the
+    // title would then be all there is to find this one by.
+    if (found.unlisted && !namingStatus().isBusy()) recordingGone();
 }
 
 Task<> AppModel::refocusAfterForward() {

@@ -64,6 +64,14 @@ public:
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
 
+    // What the stamp lookup found: the stamp, or that the list, read to its last check, holds no row
+    // with the title at all (the recording was deleted, or retitled, before its naming began).
+    struct StampLookup {
+        std::optional<Stamp> stamp;
+        bool unlisted = false;
+        friend bool operator==(const StampLookup&, const StampLookup&) = default;
+    };
+
     // Whether the recording is still listed, and under which title: the user may retitle it.
     struct Presence {
         bool listed = false;
@@ -156,7 +164,7 @@ public:
     // True when Done was found and pressed.
     Task<bool> stopRecording();
     // The newest recording's stamp, read only from a row whose title is exactly `forTitle`.
-    Task<std::optional<Stamp>> stamp(QString forTitle);
+    Task<StampLookup> stamp(QString forTitle);
     // None when the recorder gives no usable answer.
     Task<std::optional<Presence>> recordingExists(QString title, Stamp stamp);
     // Both stop before their next key or press once the task that awaits them is cancelled.
@@ -201,7 +209,7 @@ private:
     // One look for Record or Done; none when it found neither. `unanswered`: the recorder ran but was silent.
     std::optional<Result> startCheck(bool& unanswered);
     bool stopNow();
-    Task<std::optional<Stamp>> stampOnActor(QString title);
+    Task<StampLookup> stampOnActor(QString title);
     Task<Result> renameOnActor(QString old, QString name, std::optional<Stamp> stamp);
     Task<Result> deleteOnActor(QString old, std::optional<Stamp> stamp);
 

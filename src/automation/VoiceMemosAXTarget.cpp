@@ -16,7 +16,7 @@ constexpr double checkPause = 0.25;
 
 }  // namespace
 
-Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stamp(QString forTitle) {
+Task<VoiceMemosAX::StampLookup> VoiceMemosAX::stamp(QString forTitle) {
     co_return co_await runOn(p_.runtime.actor(), stampOnActor(std::move(forTitle)));
 }
 
@@ -32,17 +32,21 @@ Instant VoiceMemosAX::checksEnd(int checks) const {
 }
 
 // Only the newest row is read: an older recording with the same title gives no stamp.
-Task<std::optional<VoiceMemosAX::Stamp>> VoiceMemosAX::stampOnActor(QString title) {
+Task<VoiceMemosAX::StampLookup> VoiceMemosAX::stampOnActor(QString title) {
     const Instant end = checksEnd(stampChecks);
+    bool unlisted = false;
     for (int check = 1; check <= stampChecks && p_.runtime.now() < end; ++check) {
-        if (auto scan = scanAll(); scan && !scan->listRows.empty()) {
-            // A recording made meanwhile may take the title that has just been freed.
-            if (scan->showsRecordingInProgress()) co_return std::nullopt;
-            if (stampOf(scan->listRows.front(), title)) co_return stampIn(*scan, 0, title);
-        }
+        const auto scan = scanAll();
+        // A recording made meanwhile may take the title that has just been freed.
+        if (scan && scan->showsRecordingInProgress()) co_return StampLookup{};
+        if (scan && !scan->listRows.empty() && stampOf(scan->listRows.front(), title))
+            co_return StampLookup{stampIn(*scan, 0, title), false};
+        unlisted = scan && scan->hasList &&
+                   std::none_of(scan->listRows.begin(), scan->listRows.end(),
+                                [&](const Row& row) { return isTitled(row, title); });
         co_await sleepFor(seconds(checkPause));
     }
-    co_return std::nullopt;
+    co_return StampLookup{std::nullopt, unlisted};
 }
 
 // A twin with the same title, stamp and detail could later pass for it, so then there is no stamp;

@@ -150,6 +150,29 @@ TEST_P(SameMinuteTest, TheRecordingLeftIsNotTakenForTheDeletedOne) {
 INSTANTIATE_TEST_SUITE_P(Then, SameMinuteTest,
                          ::testing::Values(Then::clickDeleteTwice, Then::submitAName, Then::waitForTheMonitor));
 
+// Deleted in the recorder as it stops, before its naming could read its row: a recording made later
+// under its freed title must not be taken for it, so the naming closes.
+TEST_F(ModelIdentityTest, ARecordingDeletedBeforeItsNamingBeganClosesTheNaming) {
+    recorder.record();
+    runTicks(1);
+    const auto deleted = *recorder.shownSerial();
+    advance(1);
+    recorder.done();
+    recorder.select(deleted);
+    recorder.deleteShown();
+    ASSERT_TRUE(waitUntil([&] { return phase().naming() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return phase().isIdle(); }, 5)) << "the naming stayed";
+    EXPECT_EQ(noticeText(), "Deleted in Voice Memos");
+
+    recorder.record();  // too short for the monitor to see, it takes the freed title
+    recorder.done();
+    const auto later = recorder.recordings().front().serial;
+    submit("Weekly sync");
+    advance(15);
+    EXPECT_EQ(titleOf(later), "New Recording");
+    EXPECT_EQ(titleOf(lecture), "Lecture");
+}
+
 // A title the user gives the recording in the recorder keeps it the recording being named.
 TEST_F(ModelIdentityTest, ARecordingRetitledWhileItRecordsIsNamedUnderItsNewTitle) {
     recorder.record();

@@ -15,6 +15,8 @@ struct StampCase {
     const char* title;
     std::optional<VoiceMemosAX::Stamp> expected;
     double seconds;
+    // No row of the list, read to the last check, has the title at all.
+    bool unlisted;
 };
 
 class StampTest : public EngineFixture, public ::testing::WithParamInterface<StampCase> {};
@@ -22,7 +24,7 @@ class StampTest : public EngineFixture, public ::testing::WithParamInterface<Sta
 TEST_P(StampTest, ReadsTheNewestRowUnderExactlyItsTitle) {
     GetParam().setup(*this);
     const auto opensBefore = workspace.openCalls().size();
-    EXPECT_EQ(run(engine.stamp(GetParam().title)), GetParam().expected);
+    EXPECT_EQ(run(engine.stamp(GetParam().title)), (VoiceMemosAX::StampLookup{GetParam().expected, GetParam().unlisted}));
     EXPECT_DOUBLE_EQ(toSeconds(returnedAt), GetParam().seconds);
     EXPECT_EQ(workspace.openCalls().size(), opensBefore) << "never launches";
 }
@@ -51,41 +53,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StampTest,
     ::testing::Values(
         StampCase{"newestRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Older", "Weekly sync"}); },
-                  "Weekly sync", EngineFixture::stampRead(1, 1, "0:30"), 0},
+                  "Weekly sync", EngineFixture::stampRead(1, 1, "0:30"), 0, false},
         StampCase{"onlyAnOlderRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync", "Other"}); },
-                  "Weekly sync", std::nullopt, 12 * 0.25},
+                  "Weekly sync", std::nullopt, 12 * 0.25, false},
         // Text after a longer title is no stamp: "Bob", or the "2" of "New Recording 2".
         StampCase{"newestRowHasALongerTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync - Bob"}); },
-                  "Weekly sync", std::nullopt, 12 * 0.25},
+                  "Weekly sync", std::nullopt, 12 * 0.25, true},
         StampCase{"newestRowIsTheNextNumber", [](EngineFixture& f) { f.showRecordings({"New Recording 2"}); },
-                  "New Recording", std::nullopt, 12 * 0.25},
+                  "New Recording", std::nullopt, 12 * 0.25, true},
         StampCase{"emptyTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync"}); }, "", std::nullopt,
-                  12 * 0.25},
+                  12 * 0.25, true},
         StampCase{"sharedWithAnOlderRecordingOfTheSameMinute", sameMinute<0, 1>, "New Recording",
-                  EngineFixture::stampRead(7, 1, "0:04"), 0},
+                  EngineFixture::stampRead(7, 1, "0:04"), 0, false},
         StampCase{"sharedWithAnEquallyLongRecordingOfAnotherTitle", sameMinute<0, 1, true>, "New Recording",
-                  EngineFixture::stampRead(7, 2, "0:04"), 0},
+                  EngineFixture::stampRead(7, 2, "0:04"), 0, false},
         // A twin with the same title, stamp and length could later pass for it.
-        StampCase{"sharedWithATwin", sameMinute<0, 0, true>, "Weekly sync", std::nullopt, 0},
-        StampCase{"sharedByAllButTheLastRowRead", fullMinute<1>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0},
+        StampCase{"sharedWithATwin", sameMinute<0, 0, true>, "Weekly sync", std::nullopt, 0, false},
+        StampCase{"sharedByAllButTheLastRowRead", fullMinute<1>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0, false},
         // More rows of the minute may lie below, but the detail tells it from them.
-        StampCase{"sharedByEveryRowRead", fullMinute<0>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0},
+        StampCase{"sharedByEveryRowRead", fullMinute<0>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0, false},
         // Every row read has the same minute and length: the count may be cut off.
-        StampCase{"sharedWithEveryRowReadToTheSecond", fullMinute<0, true>, "New Recording", std::nullopt, 0},
+        StampCase{"sharedWithEveryRowReadToTheSecond", fullMinute<0, true>, "New Recording", std::nullopt, 0, false},
         StampCase{"rowShownAfterASecond",
                   [](EngineFixture& f) {
                       f.launch();
                       f.after(1.0, [&f] { f.recorder.addRecording("Weekly sync", EngineFixture::dateText(0), "0:30"); });
                   },
-                  "Weekly sync", EngineFixture::stampRead(0, 1, "0:30"), 1.0},
-        StampCase{"notRunning", [](EngineFixture&) {}, "Weekly sync", std::nullopt, 12 * 0.25},
+                  "Weekly sync", EngineFixture::stampRead(0, 1, "0:30"), 1.0, false},
+        StampCase{"notRunning", [](EngineFixture&) {}, "Weekly sync", std::nullopt, 12 * 0.25, false},
         // Every check waits out the time-out: the wait ends within its paced length and one time-out.
         StampCase{"noAnswer",
                   [](EngineFixture& f) {
                       f.showRecordings({"Weekly sync"});
                       f.recorder.setFaults({.noAnswer = true});
                   },
-                  "Weekly sync", std::nullopt, 3 * 1.5 + 3 * 0.25}),
+                  "Weekly sync", std::nullopt, 3 * 1.5 + 3 * 0.25, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Presence = VoiceMemosAX::Presence;

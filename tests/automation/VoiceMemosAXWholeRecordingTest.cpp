@@ -30,7 +30,7 @@ TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
     scheduler.advanceBy(seconds(0.5));
     EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, false, false, std::nullopt}));
 
-    const auto stamp = run(engine.stamp("New Recording"));
+    const auto stamp = run(engine.stamp("New Recording")).stamp;
     ASSERT_EQ(stamp, (VoiceMemosAX::Stamp{"9:12\u202fAM", 1, "9:12\u202fAM, 0:05"}));
     EXPECT_EQ(run(engine.recordingExists("New Recording", *stamp)), (VoiceMemosAX::Presence{true, "New Recording"}));
 

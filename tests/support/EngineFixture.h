@@ -30,6 +30,13 @@ inline void PrintTo(const VoiceMemosAX::Stamp& s, std::ostream* out) {
     *out << '"' << s.text.toStdString() << "\" shared by " << s.sharedBy << ", detail \"" << s.detail.toStdString() << '"';
 }
 
+inline void PrintTo(const VoiceMemosAX::StampLookup& l, std::ostream* out) {
+    if (l.stamp)
+        PrintTo(*l.stamp, out);
+    else
+        *out << (l.unlisted ? "no stamp, no row with the title" : "no stamp");
+}
+
 inline void PrintTo(const VoiceMemosAX::Presence& p, std::ostream* out) {
     *out << (p.listed ? "listed as \"" + p.title.toStdString() + '"' : std::string("missing"));
 }
