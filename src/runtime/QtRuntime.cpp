@@ -10,39 +10,10 @@ void QtRuntime::MainExecutor::post(std::function<void()> job) {
         QCoreApplication::instance(), [this, job = std::move(job)] { runJob(job); }, Qt::QueuedConnection);
 }
 
-QtRuntime::WorkerExecutor::WorkerExecutor(Runtime& runtime) : Executor(runtime), thread_([this] { loop(); }) {}
+QtRuntime::WorkerExecutor::WorkerExecutor(Runtime& runtime) : Executor(runtime) {}
 
 void QtRuntime::WorkerExecutor::post(std::function<void()> job) {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-}
-
-void QtRuntime::WorkerExecutor::loop() {
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        runJob(job);
-    }
-}
-
-void QtRuntime::WorkerExecutor::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    thread_.post([this, job = std::move(job)] { runJob(job); });
 }
 
 QtRuntime::QtRuntime() : timerThread_([this] { timerLoop(); }) {}

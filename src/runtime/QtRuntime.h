@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/JobThread.h"
 #include "runtime/Runtime.h"
 
 #include <condition_variable>
@@ -39,15 +40,10 @@ private:
     public:
         explicit WorkerExecutor(Runtime& runtime);
         void post(std::function<void()> job) override;
-        void stop();
+        void stop() { thread_.stop(); }
 
     private:
-        void loop();
-        std::mutex mutex_;
-        std::condition_variable wake_;
-        std::deque<std::function<void()>> jobs_;
-        bool stopping_ = false;
-        std::thread thread_;
+        JobThread thread_;
     };
 
     struct Timer {

@@ -146,54 +146,27 @@ struct EdsCalendar::Store {
     }
 };
 
-EdsCalendar::EdsCalendar() : store_(std::make_unique<Store>()), worker_([this] { work(); }) {}
+EdsCalendar::EdsCalendar() : store_(std::make_unique<Store>()) {}
 
 EdsCalendar::~EdsCalendar() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
+    // A store that does not answer must not hold up the end.
     g_cancellable_cancel(store_->cancellable);
-    wake_.notify_one();
-    worker_.join();
+    worker_.stop();
 }
 
 void EdsCalendar::accessStatus(std::function<void(CalendarAccess)> answer) {
-    post([this, answer = std::move(answer)] {
+    worker_.post([this, answer = std::move(answer)] {
         answer(store_->sources() ? CalendarAccess::fullAccess : CalendarAccess::denied);
     });
 }
 
 void EdsCalendar::requestFullAccess(std::function<void(bool)> answer) {
-    post([this, answer = std::move(answer)] { answer(store_->sources() != nullptr); });
+    worker_.post([this, answer = std::move(answer)] { answer(store_->sources() != nullptr); });
 }
 
 void EdsCalendar::events(const QDateTime& from, const QDateTime& to,
                          std::function<void(std::vector<CalendarEvent>)> answer) {
-    post([this, from, to, answer = std::move(answer)] { answer(store_->events(from, to)); });
-}
-
-void EdsCalendar::post(std::function<void()> job) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-}
-
-void EdsCalendar::work() {
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        job();
-    }
+    worker_.post([this, from, to, answer = std::move(answer)] { answer(store_->events(from, to)); });
 }
 
 }  // namespace tellhaven

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "platform/Calendar.h"
+#include "runtime/JobThread.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace tellhaven {
 
@@ -31,17 +28,11 @@ public:
 private:
     struct Store;
 
-    void post(std::function<void()> job);
-    void work();
-
     // Touched on the worker thread only.
     std::unique_ptr<Store> store_;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    bool stopping_ = false;
-    std::thread worker_;
+    // Declared last: stopped first, before the store it works on goes.
+    JobThread worker_;
 };
 
 }  // namespace tellhaven
