@@ -28,6 +28,8 @@ public:
     // Elements deeper than this are never read; a window is level 0.
     static constexpr int deepestLevel = 30;
     static constexpr int rowsTaken = 8;
+    // Rows read for telling recordings apart; a list longer than this is judged as cut off.
+    static constexpr int rowsReadAtMost = 1000;
 
     struct Platform {
         Runtime& runtime;
@@ -64,11 +66,33 @@ public:
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
 
-    // What the stamp lookup found: the stamp, or that the list, read to its last check, holds no row
-    // with the title at all (the recording was deleted, or retitled, before its naming began).
+    // What the model saw of a recording as it stopped: the rows listed while it recorded (the rest
+    // of each after its title; none when no list was seen), and how long it can have lasted, in
+    // seconds. A row that is one of those, or not of that length, is not it.
+    struct Stop {
+        std::optional<QStringList> rowsBefore;
+        double shortest = 0;
+        double longest = 0;
+        friend bool operator==(const Stop&, const Stop&) = default;
+    };
+
+    // What the stamp lookup found.
     struct StampLookup {
+        enum class Kind {
+            stamp,
+            // The list, read to the last check, no longer holds the recording: it was deleted before
+            // its naming began.
+            unlisted,
+            // More than one row could be it: nothing is to be done to either.
+            alike,
+            // The list was read, but no row is surely it.
+            unknown,
+            // No list was seen: the recorder was silent, or showed none.
+            unanswered,
+        };
+        Kind kind = Kind::unanswered;
         std::optional<Stamp> stamp;
-        bool unlisted = false;
+        QString title;  // the title its row shows now; only with a stamp
         friend bool operator==(const StampLookup&, const StampLookup&) = default;
     };
 
@@ -105,9 +129,10 @@ public:
         QStringList rows;
         // The title field's value, read with the rest so that one scan is one moment.
         std::optional<QString> titleFieldValue;
-        // The recordings list was met, even empty: an emptied list is not a missing one.
+        // The recordings list was met and its rows could be read, even none: an emptied list is not
+        // a missing one.
         bool hasList = false;
-        // The first rows, also those without a description.
+        // Every row up to rowsReadAtMost, also those without a description.
         std::vector<Row> listRows;
         bool showsRecordingInProgress() const { return done && (hasPause || hasResume); }
     };
@@ -149,6 +174,8 @@ public:
         bool isRecording = false;
         bool isPaused = false;
         std::optional<QString> title;
+        // While recording: the rest of each listed row after its title; none without a list.
+        std::optional<QStringList> listed;
         friend bool operator==(const Snapshot&, const Snapshot&) = default;
     };
 
@@ -163,8 +190,10 @@ public:
     Task<> resume();
     // True when Done was found and pressed.
     Task<bool> stopRecording();
-    // The newest recording's stamp, read only from a row whose title is exactly `forTitle`.
-    Task<StampLookup> stamp(QString forTitle);
+    // The stamp of the recording that has just stopped. Without `stop`, only the newest row is read
+    // and only under exactly `forTitle`; with it, the one row listed since that can be the recording,
+    // whatever its title now.
+    Task<StampLookup> stamp(QString forTitle, std::optional<Stop> stop = std::nullopt);
     // None when the recorder gives no usable answer.
     Task<std::optional<Presence>> recordingExists(QString title, Stamp stamp);
     // Both stop before their next key or press once the task that awaits them is cancelled.
@@ -195,6 +224,7 @@ private:
     std::optional<QString> firstLabel(const AXElement& element);
     std::vector<AXElement> children(const AXElement& element);
     std::vector<AXElement> windows();
+    static std::optional<std::vector<AXElement>> elementList(const AXValue& value);
     // The recorder's windows; none when it is not running or the list cannot be read.
     std::optional<std::vector<AXElement>> windowList();
     void walk(const AXElement& element, int depth, Scan& scan);
@@ -209,7 +239,7 @@ private:
     // One look for Record or Done; none when it found neither. `unanswered`: the recorder ran but was silent.
     std::optional<Result> startCheck(bool& unanswered);
     bool stopNow();
-    Task<StampLookup> stampOnActor(QString title);
+    Task<StampLookup> stampOnActor(QString title, std::optional<Stop> stop);
     Task<Result> renameOnActor(QString old, QString name, std::optional<Stamp> stamp);
     Task<Result> deleteOnActor(QString old, std::optional<Stamp> stamp);
 
@@ -224,6 +254,11 @@ private:
     static std::optional<QString> stampOf(const Row& row, const QString& title);
     // The rest of the row after its title, without a transcript's label; empty when unknown.
     QString detailOf(const Row& row, const QString& title) const;
+    QString restOf(const Row& row) const { return detailOf(row, titleOf(row)); }
+    // Which rows of the scan were listed since `stop` and could be the stopped recording; none
+    // while a row cannot be read.
+    std::optional<std::vector<std::size_t>> stoppedCandidates(const Scan& scan, const Stop& stop) const;
+    StampLookup lookUpIn(const Scan& scan, const QString& title, const std::optional<Stop>& stop) const;
     // Which of the scan's rows is the target, whatever its title now. `ambiguous`: more than one
     // row could be it, which is not the same as none.
     struct RowMatch {
@@ -238,8 +273,9 @@ private:
     bool selectsTarget(const Scan& scan, const Target& target) const;
     // The same, and the title field shows the expected title.
     bool showsTarget(const Scan& scan, const Target& target) const;
-    // The rows other than the target's are as they were, ignoring transcripts that became available.
-    bool othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after, std::size_t afterRow) const;
+    // Where the target's row is after a rename, when every other row is as it was (a transcript
+    // that became available is no change) and the only other difference is rows added.
+    std::optional<std::size_t> rowAfterRename(const Scan& before, std::size_t row, const Scan& after) const;
     QString rowKey(const Row& row) const;
 
     // A stamp is known and the list no longer holds the recording.
@@ -254,8 +290,12 @@ private:
         bool bound = false;
         // No one row had the title when the list was first seen: nothing can be the target.
         bool unmatched = false;
+        // The recorder ran without a window and was asked to show one.
+        bool reopened = false;
     };
     Search newSearch() const;
+    // Asks a recorder that runs without a window to show it; the scan after.
+    Task<std::optional<Scan>> reopenWindow();
     // When a wait of `checks` paced checks ends, also if every check waits out the time-out.
     Instant checksEnd(int checks) const;
     // The answer of an operation whose caller has stopped waiting for it.

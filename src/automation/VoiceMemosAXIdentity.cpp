@@ -64,11 +64,16 @@ VoiceMemosAX::RowMatch VoiceMemosAX::matchRow(const Scan& scan, const Target& ta
     return {};
 }
 
+// Missing only in a list that is shown and read whole: no list, or a row that cannot be read, says
+// nothing about the recording.
 std::optional<VoiceMemosAX::Presence> VoiceMemosAX::presenceIn(const std::optional<Scan>& scan,
                                                                const Target& target) const {
-    if (!scan || (scan->listRows.empty() && !scan->titleField)) return std::nullopt;
+    if (!scan || !scan->hasList) return std::nullopt;
     const RowMatch match = matchRow(*scan, target);
     if (match.ambiguous) return std::nullopt;
+    const bool unreadRow = std::any_of(scan->listRows.begin(), scan->listRows.end(),
+                                       [](const Row& row) { return !row.description; });
+    if (!match.row && unreadRow) return std::nullopt;
     if (!match.row) return Presence{};
     return Presence{true, titleOf(scan->listRows[*match.row])};
 }
@@ -101,15 +106,26 @@ QString VoiceMemosAX::rowKey(const Row& row) const {
     return key;
 }
 
-bool VoiceMemosAX::othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after,
-                                   std::size_t afterRow) const {
-    auto others = [this](const Scan& scan, std::size_t skipped) {
-        QStringList keys;
-        for (std::size_t i = 0; i < scan.listRows.size(); ++i)
-            if (i != skipped) keys << rowKey(scan.listRows[i]);
-        return keys;
-    };
-    return others(before, beforeRow) == others(after, afterRow);
+// Each row before is matched, in order, by the first row after it that shows the same; the
+// target's by the rest after its title, which a rename keeps. Rows left over were added.
+std::optional<std::size_t> VoiceMemosAX::rowAfterRename(const Scan& before, std::size_t row, const Scan& after) const {
+    std::optional<std::size_t> renamed;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < before.listRows.size(); ++i) {
+        const Row& was = before.listRows[i];
+        auto same = [&](const Row& now) { return i == row ? restOf(now) == restOf(was) : rowKey(now) == rowKey(was); };
+        while (next < after.listRows.size() && !same(after.listRows[next])) {
+            // Only a row the list did not hold before can have been added.
+            const QString key = rowKey(after.listRows[next]);
+            for (const Row& old : before.listRows)
+                if (rowKey(old) == key) return std::nullopt;
+            ++next;
+        }
+        if (next == after.listRows.size()) return std::nullopt;
+        if (i == row) renamed = next;
+        ++next;
+    }
+    return renamed;
 }
 
 // Done only when the list is seen with exactly the target's row gone. A row from further down
@@ -121,7 +137,7 @@ VoiceMemosAX::Deletion VoiceMemosAX::deletionIn(const Scan& before, std::size_t 
     for (std::size_t i = 0; i < before.listRows.size(); ++i)
         if (i != row) expected << rowKey(before.listRows[i]);
     for (const Row& r : after.listRows) seen << rowKey(r);
-    const bool full = before.listRows.size() == std::size_t(rowsTaken);
+    const bool full = before.listRows.size() == std::size_t(rowsReadAtMost);
     if (seen == expected || (full && seen.size() == expected.size() + 1 && seen.mid(0, expected.size()) == expected))
         return Deletion::done;
     const auto still = rowOf(after, target);

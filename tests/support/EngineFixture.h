@@ -30,11 +30,18 @@ inline void PrintTo(const VoiceMemosAX::Stamp& s, std::ostream* out) {
     *out << '"' << s.text.toStdString() << "\" shared by " << s.sharedBy << ", detail \"" << s.detail.toStdString() << '"';
 }
 
+inline void PrintTo(const VoiceMemosAX::StampLookup::Kind& kind, std::ostream* out) {
+    static const char* const kinds[] = {"stamp", "unlisted", "alike", "unknown", "unanswered"};
+    *out << kinds[static_cast<int>(kind)];
+}
+
 inline void PrintTo(const VoiceMemosAX::StampLookup& l, std::ostream* out) {
-    if (l.stamp)
+    PrintTo(l.kind, out);
+    if (l.stamp) {
+        *out << ' ';
         PrintTo(*l.stamp, out);
-    else
-        *out << (l.unlisted ? "no stamp, no row with the title" : "no stamp");
+        *out << " titled \"" << l.title.toStdString() << '"';
+    }
 }
 
 inline void PrintTo(const VoiceMemosAX::Presence& p, std::ostream* out) {
