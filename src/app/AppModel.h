@@ -320,6 +320,7 @@ private:
     std::optional<VoiceMemosAX::Stop> namingStop_;
     VoiceMemosAX::StampLookup::Kind namingLookup_ = VoiceMemosAX::StampLookup::Kind::unanswered;
     bool namingLookupRunning_ = false;
+    bool namingLookupStarted_ = false;
     // What the monitor saw of the recording under way, on the continuous clock: the list while it
     // recorded, when a tick last saw no recording before it, when ticks first and last saw it.
     struct RecordingSight {

@@ -53,8 +53,11 @@ Task<bool> AppModel::tick() {
                 sight_.paused = sight_.paused || snapshot->isPaused;
             }
             if (snapshot && snapshot->isPaused != isPaused()) setPaused(snapshot->isPaused);
-            // A title the user gives it while it records is the one to find it by when it ends.
+            // A title the user gives it while it records is the one to find it by when it ends. It
+            // may also be another recording that followed unseen: how long it surely lasted is
+            // counted from here.
             if (snapshot && snapshot->title && !snapshot->title->isEmpty() && *snapshot->title != current.title) {
+                sight_.firstSeen = s_.runtime.now();
                 current.title = *snapshot->title;
                 phase.set(Phase::recording(current.title, current.since));
             }
@@ -77,9 +80,10 @@ Task<bool> AppModel::tick() {
 Task<> AppModel::checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snapshot) {
     if (!snapshot || !snapshot->isRunning || namingStatus().isBusy()) co_return;
     // A lookup that never saw the list looks again once the recorder answers.
-    if (!namingStamp_ && !namingLookupRunning_ && namingLookup_ == VoiceMemosAX::StampLookup::Kind::unanswered)
+    if (!namingStamp_) {
         startStampLookup();
-    if (!namingStamp_) co_return;
+        co_return;
+    }
     std::uint64_t naming = namingSerial_;
     // The task is made apart from the await: g++ 12 ends the life of a temporary argument of a
     // call inside `co_await` too early.
@@ -90,12 +94,21 @@ Task<> AppModel::checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snaps
     if (!phase().naming() || namingSerial_ != naming || namingStatus().isBusy()) co_return;
     // A recording the list stopped showing is not taken back: a row that holds its stamp again may
     // be a new recording made in its place, even under the freed title.
+    if (presence && presence->alike) {
+        // A row that came to look just like it: neither is ever acted on.
+        namingLookup_ = VoiceMemosAX::StampLookup::Kind::alike;
+        namingStamp_.reset();
+        co_return;
+    }
     const bool replaced = presence && presence->listed && namingMisses_ > 0;
     if ((presence && !presence->listed) || replaced) {
         ++namingMisses_;
     } else {
         namingMisses_ = 0;  // found, or no usable answer
-        if (presence) followRetitle(presence->title);
+        if (presence) {
+            namingStamp_ = presence->stamp;
+            followRetitle(presence->title);
+        }
     }
     if (namingMisses_ >= missesToCloseNaming) recordingGone();
 }
@@ -219,7 +232,11 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
     if (s_.preferences.boolValue("voiceMemosForward")) bringVoiceMemosForward();
 }
 
+// Looking again after the first lookup ended unanswered, rows may have come and gone unseen.
 void AppModel::startStampLookup() {
+    if (namingLookupRunning_ || namingLookup_ != VoiceMemosAX::StampLookup::Kind::unanswered) return;
+    if (namingLookupStarted_ && namingStop_) namingStop_->late = true;
+    namingLookupStarted_ = true;
     namingLookupRunning_ = true;
     spawn(s_.runtime.main(), lookUpStamp(phase().naming()->oldTitle, namingSerial_));
 }
@@ -241,9 +258,7 @@ Task<> AppModel::lookUpStamp(QString title, std::uint64_t naming) {
 }
 
 Task<> AppModel::awaitStamp(std::uint64_t naming) {
-    using Kind = VoiceMemosAX::StampLookup::Kind;
-    if (isNaming(naming) && !namingStamp_ && !namingLookupRunning_ && namingLookup_ == Kind::unanswered)
-        startStampLookup();
+    if (isNaming(naming) && !namingStamp_) startStampLookup();
     while (isNaming(naming) && namingLookupRunning_) co_await sleepFor(seconds(0.1));
 }
 

@@ -81,9 +81,7 @@ void AppModel::notIdentified() {
     switch (namingLookup_) {
     case Kind::unlisted: return namingNotDone(VoiceMemosAX::Result::gone(), {});
     case Kind::unanswered: return namingNotDone(VoiceMemosAX::Result::noAnswer(), {});
-    case Kind::alike:
-        confirmingDelete.set(false);
-        return failNaming(alikeText, QString(alikeDetail));
+    case Kind::alike: return namingNotDone(VoiceMemosAX::Result::alike(), {});
     case Kind::unknown:
     case Kind::stamp: break;
     }
@@ -107,6 +105,13 @@ void AppModel::namingNotDone(const VoiceMemosAX::Result& result, const QString& 
     case VoiceMemosAX::Result::Kind::noAnswer:
         confirmingDelete.set(false);
         failNaming(noAnswerText, std::nullopt);
+        return;
+    case VoiceMemosAX::Result::Kind::alike:
+        // From now on nothing tells it from the other row: neither is ever acted on.
+        namingLookup_ = VoiceMemosAX::StampLookup::Kind::alike;
+        namingStamp_.reset();
+        confirmingDelete.set(false);
+        failNaming(alikeText, QString(alikeDetail));
         return;
     case VoiceMemosAX::Result::Kind::ok:
         return;
@@ -132,6 +137,7 @@ void AppModel::resetNaming() {
     namingStop_.reset();
     namingLookup_ = VoiceMemosAX::StampLookup::Kind::unanswered;
     namingLookupRunning_ = false;
+    namingLookupStarted_ = false;
     namingMisses_ = 0;
     callHint.set(false);
     nameText.set(QString());

@@ -43,7 +43,8 @@ public:
 
     struct Result {
         // noAnswer: the recorder stopped answering, so whether the action happened is unknown.
-        enum class Kind { ok, notFound, gone, failed, noAnswer };
+        // alike: another row came to look just like the recording, so nothing was done.
+        enum class Kind { ok, notFound, gone, failed, noAnswer, alike };
         Kind kind = Kind::ok;
         QString message;  // only for failed
 
@@ -52,18 +53,25 @@ public:
         static Result gone() { return {Kind::gone, {}}; }
         static Result failed(QString message) { return {Kind::failed, std::move(message)}; }
         static Result noAnswer() { return {Kind::noAnswer, {}}; }
+        static Result alike() { return {Kind::alike, {}}; }
         friend bool operator==(const Result&, const Result&) = default;
     };
 
     // A recording's date and time text as its row shows it. Recordings made in the same minute
     // share one; `sharedBy` counts the rows that held it when it was read, this one included, and
     // `detail` is the rest of its row after the title (date, duration, ...), which tells most of
-    // them apart and stays when the user retitles it.
+    // them apart and stays when the user retitles it. `newer` of those rows were above it; `titles`
+    // are theirs, in list order, as last seen.
     struct Stamp {
         QString text;
         int sharedBy = 1;
         QString detail;
-        friend bool operator==(const Stamp&, const Stamp&) = default;
+        int newer = 0;
+        QStringList titles{};
+        // The same recording's stamp, whatever titles were seen with it.
+        friend bool operator==(const Stamp& a, const Stamp& b) {
+            return a.text == b.text && a.sharedBy == b.sharedBy && a.detail == b.detail && a.newer == b.newer;
+        }
     };
 
     // What the model saw of a recording as it stopped: the rows listed while it recorded (the rest
@@ -73,6 +81,9 @@ public:
         std::optional<QStringList> rowsBefore;
         double shortest = 0;
         double longest = 0;
+        // Looked at long after the stop, when rows may have come and gone unseen: only a row still
+        // under the title it stopped with and selected, as the recorder leaves one that stops.
+        bool late = false;
         friend bool operator==(const Stop&, const Stop&) = default;
     };
 
@@ -97,10 +108,17 @@ public:
     };
 
     // Whether the recording is still listed, and under which title: the user may retitle it.
+    // `alike`: more rows hold its stamp than when it was read, so none can be told to be it.
     struct Presence {
         bool listed = false;
         QString title;  // only when listed
-        friend bool operator==(const Presence&, const Presence&) = default;
+        bool alike = false;
+        // Only when listed: the stamp as the list shows it now, to be kept in place of the old one.
+        std::optional<Stamp> stamp{};
+        // The same answer, whatever the stamp seen with it.
+        friend bool operator==(const Presence& a, const Presence& b) {
+            return a.listed == b.listed && a.title == b.title && a.alike == b.alike;
+        }
     };
 
     // One of the first rows of the recordings list.
@@ -258,13 +276,18 @@ private:
     // Which rows of the scan were listed since `stop` and could be the stopped recording; none
     // while a row cannot be read.
     std::optional<std::vector<std::size_t>> stoppedCandidates(const Scan& scan, const Stop& stop) const;
-    StampLookup lookUpIn(const Scan& scan, const QString& title, const std::optional<Stop>& stop) const;
+    // `decided`: this scan settles it; otherwise a later one may yet list the recording.
+    StampLookup lookUpIn(const Scan& scan, const QString& title, const std::optional<Stop>& stop, bool& decided) const;
     // Which of the scan's rows is the target, whatever its title now. `ambiguous`: more than one
-    // row could be it, which is not the same as none.
+    // row could be it, which is not the same as none; `unsure`: the list cannot tell whether it is
+    // still there.
     struct RowMatch {
         std::optional<std::size_t> row;
         bool ambiguous = false;
+        bool unsure = false;
     };
+    // The target's stamp as the scan shows it, its row being `row`.
+    Stamp restamp(const Scan& scan, std::size_t row, const Stamp& stamp, const QString& title) const;
     RowMatch matchRow(const Scan& scan, const Target& target) const;
     std::optional<std::size_t> rowOf(const Scan& scan, const Target& target) const { return matchRow(scan, target).row; }
     std::optional<Presence> presenceIn(const std::optional<Scan>& scan, const Target& target) const;
@@ -292,6 +315,8 @@ private:
         bool unmatched = false;
         // The recorder ran without a window and was asked to show one.
         bool reopened = false;
+        // More rows came to hold the target's stamp: nothing can be the target any more.
+        bool alike = false;
     };
     Search newSearch() const;
     // Asks a recorder that runs without a window to show it; the scan after.

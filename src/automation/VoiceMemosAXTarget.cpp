@@ -15,6 +15,20 @@ constexpr int targetPasses = 40;
 constexpr int firstRowPressPass = 9;
 constexpr double checkPause = 0.25;
 
+// A row's length in seconds, from its last part ("0:42", "1:02:03"); none when it shows none.
+std::optional<int> lengthIn(const QString& rest) {
+    const QStringList parts = rest.section(u',', -1).trimmed().split(u':');
+    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+    int total = 0;
+    for (const QString& part : parts) {
+        bool number = false;
+        const int value = part.toInt(&number);
+        if (!number || value < 0) return std::nullopt;
+        total = total * 60 + value;
+    }
+    return total;
+}
+
 }  // namespace
 
 Task<VoiceMemosAX::StampLookup> VoiceMemosAX::stamp(QString forTitle, std::optional<Stop> stop) {
@@ -46,40 +60,24 @@ Task<VoiceMemosAX::StampLookup> VoiceMemosAX::stampOnActor(QString title, std::o
         }
         // A recording made meanwhile may take the title that has just been freed.
         if (scan && scan->showsRecordingInProgress()) co_return StampLookup{};
-        last = scan && scan->hasList ? lookUpIn(*scan, title, stop) : StampLookup{};
-        if (last.kind == StampLookup::Kind::stamp || last.kind == StampLookup::Kind::alike) co_return last;
+        bool decided = false;
+        last = scan && scan->hasList ? lookUpIn(*scan, title, stop, decided) : StampLookup{};
+        if (decided) co_return last;
         co_await sleepFor(seconds(checkPause));
     }
     co_return last;
 }
-
-namespace {
-
-// A row's length in seconds, from its last part ("0:42", "1:02:03"); none when it shows none.
-std::optional<int> lengthIn(const QString& rest) {
-    const QStringList parts = rest.section(u',', -1).trimmed().split(u':');
-    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
-    int total = 0;
-    for (const QString& part : parts) {
-        bool number = false;
-        const int value = part.toInt(&number);
-        if (!number || value < 0) return std::nullopt;
-        total = total * 60 + value;
-    }
-    return total;
-}
-
-}  // namespace
 
 // Without a stop, only the newest row is read: an older recording with the same title gives no
 // stamp. With one, the recording is the row listed since the stop, whatever its title now; a row
 // from elsewhere that arrived meanwhile is told from it by its length, and where nothing tells
 // them apart, neither is taken.
 VoiceMemosAX::StampLookup VoiceMemosAX::lookUpIn(const Scan& scan, const QString& title,
-                                                 const std::optional<Stop>& stop) const {
+                                                 const std::optional<Stop>& stop, bool& decided) const {
     using Kind = StampLookup::Kind;
     const std::vector<Row>& rows = scan.listRows;
     auto found = [&](std::size_t row) {
+        decided = true;
         const QString current = stop ? titleOf(rows[row]) : title;
         const auto stamp = stampIn(scan, row, current);
         return stamp ? StampLookup{Kind::stamp, stamp, current} : StampLookup{Kind::alike, {}, {}};
@@ -110,14 +108,20 @@ VoiceMemosAX::StampLookup VoiceMemosAX::lookUpIn(const Scan& scan, const QString
         if (!length || (*length + 1 >= int(stop->shortest) && *length <= stop->longest + 1)) fitting.push_back(i);
     }
     // No new row: deleted, unless a row under its title may be it after all (a row like it that
-    // was listed before may have been deleted meanwhile).
+    // was listed before may have been deleted meanwhile). Without the rows before, it may have
+    // been retitled.
     const bool titledRow = std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return isTitled(row, title); });
-    if (fresh.empty()) return {titledRow ? Kind::unknown : Kind::unlisted, {}, {}};
+    if (fresh.empty()) return {stop->rowsBefore && !titledRow ? Kind::unlisted : Kind::unknown, {}, {}};
+    // The first list that shows new rows decides: any row listed later may have come from elsewhere.
+    decided = true;
     if (fitting.empty()) return {Kind::unknown, {}, {}};
     if (fitting.size() > 1) return {Kind::alike, {}, {}};
     // A new row under the title it stopped with, beside one under another title: either may be it.
     const auto titledAsStopped = std::count_if(fresh.begin(), fresh.end(), [&](std::size_t i) { return isTitled(rows[i], title); });
     if (titledAsStopped > 0 && !isTitled(rows[fitting.front()], title)) return {Kind::alike, {}, {}};
+    const Row& row = rows[fitting.front()];
+    const bool aloneSelected = std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.selected; }) == 1;
+    if (stop->late && !(isTitled(row, title) && row.selected && aloneSelected)) return {Kind::unknown, {}, {}};
     return found(fitting.front());
 }
 
@@ -137,7 +141,7 @@ std::optional<VoiceMemosAX::Stamp> VoiceMemosAX::stampIn(const Scan& scan, std::
     const bool cutOff = rows.size() == std::size_t(rowsReadAtMost) && rows.back().description &&
                         VoiceMemosLabels::holds(*rows.back().description, *text);
     if (twins > 1 || cutOff) return std::nullopt;
-    return Stamp{*text, static_cast<int>(sharedBy), detail};
+    return restamp(scan, row, Stamp{*text, static_cast<int>(sharedBy), detail}, title);
 }
 
 bool VoiceMemosAX::bindToTitle(Target& target, const Scan& scan) const {
@@ -178,7 +182,13 @@ Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target& targ
             search.unmatched = !bindToTitle(target, *scan);
         }
         if (search.unmatched) co_return std::nullopt;
+        // Once two rows could be it, either may be it from then on, whatever the list shows later.
+        if (scan && target.stamp && matchRow(*scan, target).ambiguous) search.alike = true;
+        if (search.alike) co_return std::nullopt;
         if (scan) {
+            // Followed pass by pass, so that a row that goes is told by the titles left.
+            if (const auto row = target.stamp ? rowOf(*scan, target) : std::nullopt)
+                target.stamp = restamp(*scan, *row, *target.stamp, target.title);
             if (showsTarget(*scan, target)) co_return scan;
             // Only the newest row, and only when it is certainly the target: a press selects.
             const auto row = rowOf(*scan, target);
@@ -195,6 +205,7 @@ Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target& targ
 }
 
 VoiceMemosAX::Result VoiceMemosAX::notShown(const Target& target, const Search& search) {
+    if (search.alike) return Result::alike();
     if (isGone(target)) return Result::gone();
     if (search.unanswered) return Result::noAnswer();
     return Result::notFound();

@@ -30,9 +30,9 @@ constexpr double longestStart = 20;
 // Virtual seconds the model has to come to rest once the recorder behaves.
 constexpr double settleLimit = 90;
 
-// 1..15, as many as run in a few seconds, or TELLHAVEN_SEEDS="first..last" (or one seed) to replay or explore others by hand.
+// 1..100, as many as run in a few seconds, or TELLHAVEN_SEEDS="first..last" (or one seed) to replay or explore others by hand.
 std::vector<std::uint32_t> seeds() {
-    std::uint32_t first = 1, last = 15;
+    std::uint32_t first = 1, last = 100;
     if (const char* chosen = std::getenv("TELLHAVEN_SEEDS")) {
         const QStringList bounds = QString(chosen).split("..");
         first = bounds.front().toUInt();

@@ -123,6 +123,9 @@ void deleteTheOlder(EngineFixture& f) {
     f.recorder.deleteShown();
 }
 
+// As read from the newest of two rows of one minute, the older titled "Weekly sync".
+const VoiceMemosAX::Stamp sharedStamp{EngineFixture::dateText(7), 2, {}, 0, {"New Recording", "Weekly sync"}};
+
 TEST_P(ExistsTest, FollowsTheRecordingThroughTheWholeList) {
     GetParam().setup(*this);
     EXPECT_EQ(run(engine.recordingExists(GetParam().title, GetParam().stamp)), GetParam().expected);
@@ -162,11 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Memo 2", EngineFixture::stampAt(1), std::nullopt},
         // The older row still holds the stamp, but it is another recording.
         ExistsCase{"deletedWhileAnotherOfItsMinuteStays", sharedStampThen<deleteTheNewest>, "New Recording",
-                   EngineFixture::stampAt(7, 2), Presence{}},
-        ExistsCase{"retitledByTheUser", sharedStampThen<retitleTheNewest>, "New Recording",
-                   EngineFixture::stampAt(7, 2), Presence{true, "New Recording - Bob"}},
-        ExistsCase{"anotherOfItsMinuteDeleted", sharedStampThen<deleteTheOlder>, "New Recording",
-                   EngineFixture::stampAt(7, 2), Presence{true, "New Recording"}}),
+                   sharedStamp, Presence{}},
+        ExistsCase{"retitledByTheUser", sharedStampThen<retitleTheNewest>, "New Recording", sharedStamp,
+                   Presence{true, "New Recording - Bob"}},
+        ExistsCase{"anotherOfItsMinuteDeleted", sharedStampThen<deleteTheOlder>, "New Recording", sharedStamp,
+                   Presence{true, "New Recording"}},
+        // One of the two went and the other's title changed meanwhile: which one went is not known.
+        ExistsCase{"anotherOfItsMinuteDeletedAndItRetitled",
+                   [](EngineFixture& f) {
+                       sharedStampThen<deleteTheOlder>(f);
+                       f.recorder.retitle(f.recorder.rows().front().serial, "New Recording - Bob");
+                   },
+                   "New Recording", sharedStamp, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The search is seen through a rename: its first key shows on which pass the recording was found.
@@ -258,6 +268,82 @@ INSTANTIATE_TEST_SUITE_P(
                        f.recorder.setFaults({.noAnswer = true});
                    },
                    "Memo", EngineFixture::stampAt(0), Result::noAnswer(), std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The lookup that follows a stop: the recording is the row listed since, whatever its title, told
+// by its length from a row that came from elsewhere; where nothing tells them apart, neither.
+struct StopCase {
+    const char* name;
+    void (*afterStop)(EngineFixture&, std::uint64_t stopped);
+    bool late;
+    Kind kind;
+    const char* title;  // of the row found
+};
+
+class StopLookupTest : public EngineFixture, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopLookupTest, FindsTheRowThatCameWithTheStop) {
+    launch();
+    recorder.addRecording("Older", dateText(0), "0:30");
+    recorder.record();
+    scheduler.advanceBy(seconds(3));
+    const auto listed = run(engine.snapshot())->listed;
+    ASSERT_EQ(listed, QStringList{dateText(0) + ", 0:30"});
+    recorder.done();
+    const auto stopped = recorder.rows().front().serial;
+    GetParam().afterStop(*this, stopped);
+
+    const auto lookup = run(engine.stamp("New Recording", VoiceMemosAX::Stop{listed, 2.5, 4, GetParam().late}));
+    EXPECT_EQ(lookup.kind, GetParam().kind);
+    EXPECT_EQ(lookup.title, GetParam().title);
+    if (lookup.stamp) {
+        EXPECT_EQ(run(engine.recordingExists(lookup.title, *lookup.stamp)), (Presence{true, lookup.title}));
+    }
+}
+
+void nothing(EngineFixture&, std::uint64_t) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopLookupTest,
+    ::testing::Values(
+        StopCase{"asItStopped", nothing, false, Kind::stamp, "New Recording"},
+        StopCase{"retitled", [](EngineFixture& f, std::uint64_t s) { f.recorder.retitle(s, "Bob, the plan"); }, false,
+                 Kind::stamp, "Bob, the plan"},
+        StopCase{"aLongerOneArrivesUnderItsTitle",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.arrive("New Recording", "5:00"); }, false,
+                 Kind::stamp, "New Recording"},
+        StopCase{"anEquallyLongOneArrivesUnderItsTitle",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.arrive("New Recording", "0:03"); }, false,
+                 Kind::alike, ""},
+        // Retitled, beside a new row under the title it stopped with: either may be it.
+        StopCase{"retitledBesideAnArrivalUnderItsTitle",
+                 [](EngineFixture& f, std::uint64_t s) {
+                     f.recorder.retitle(s, "Bob");
+                     f.recorder.arrive("New Recording", "7:00");
+                 },
+                 false, Kind::alike, ""},
+        StopCase{"deleted",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.deleteShown(); }, false, Kind::unlisted, ""},
+        // What was listed since is no longer it: a row of another length.
+        StopCase{"deletedAndAnotherArrives",
+                 [](EngineFixture& f, std::uint64_t) {
+                     f.recorder.deleteShown();
+                     f.recorder.arrive("New Recording", "9:00");
+                 },
+                 false, Kind::unknown, ""},
+        StopCase{"noList", [](EngineFixture& f, std::uint64_t) { f.recorder.setFaults({.noList = true}); }, false,
+                 Kind::unanswered, ""},
+        // Long after the stop only a row still under its title and selected is taken.
+        StopCase{"lateAndSelected", nothing, true, Kind::stamp, "New Recording"},
+        StopCase{"lateAndRetitled", [](EngineFixture& f, std::uint64_t s) { f.recorder.retitle(s, "Bob"); }, true,
+                 Kind::unknown, ""},
+        StopCase{"lateAndAnotherSelected",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.select(f.recorder.rows().back().serial); }, true,
+                 Kind::unknown, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace tellhaven {
 
 inline void PrintTo(const VoiceMemosAX::Result& result, std::ostream* out) {
-    static const char* const kinds[] = {"ok", "notFound", "gone", "failed", "noAnswer"};
+    static const char* const kinds[] = {"ok", "notFound", "gone", "failed", "noAnswer", "alike"};
     *out << kinds[static_cast<int>(result.kind)];
     if (result.kind == VoiceMemosAX::Result::Kind::failed) *out << "(\"" << result.message.toStdString() << "\")";
 }
@@ -45,7 +45,7 @@ inline void PrintTo(const VoiceMemosAX::StampLookup& l, std::ostream* out) {
 }
 
 inline void PrintTo(const VoiceMemosAX::Presence& p, std::ostream* out) {
-    *out << (p.listed ? "listed as \"" + p.title.toStdString() + '"' : std::string("missing"));
+    *out << (p.listed ? "listed as \"" + p.title.toStdString() + '"' : std::string(p.alike ? "alike" : "missing"));
 }
 
 inline void PrintTo(const VoiceMemosAX::RowInfo& row, std::ostream* out) {
