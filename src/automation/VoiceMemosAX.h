@@ -317,6 +317,8 @@ private:
         bool reopened = false;
         // More rows came to hold the target's stamp: nothing can be the target any more.
         bool alike = false;
+        // The list was seen without the target.
+        bool gone = false;
     };
     Search newSearch() const;
     // Asks a recorder that runs without a window to show it; the scan after.

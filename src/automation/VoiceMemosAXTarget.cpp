@@ -98,20 +98,26 @@ VoiceMemosAX::StampLookup VoiceMemosAX::lookUpIn(const Scan& scan, const QString
         if (!row.description) return {};
         ++listed[restOf(row)];
     }
+    auto fits = [&](const QString& rest) {
+        const auto length = lengthIn(rest);
+        return !length || (*length + 1 >= int(stop->shortest) && *length <= stop->longest + 1);
+    };
+    // A row listed before that looks like it may have gone since, leaving the recording uncounted
+    // in its place.
+    const bool maskable = std::any_of(left.begin(), left.end(), [&](const auto& entry) { return fits(entry.first); });
     std::vector<std::size_t> fresh, fitting;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QString rest = restOf(rows[i]);
         const bool isNew = listed[rest]-- > left[rest];
         if (stop->rowsBefore ? !isNew : !isTitled(rows[i], title)) continue;
         fresh.push_back(i);
-        const auto length = lengthIn(rest);
-        if (!length || (*length + 1 >= int(stop->shortest) && *length <= stop->longest + 1)) fitting.push_back(i);
+        if (fits(rest)) fitting.push_back(i);
     }
     // No new row: deleted, unless a row under its title may be it after all (a row like it that
     // was listed before may have been deleted meanwhile). Without the rows before, it may have
     // been retitled.
     const bool titledRow = std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return isTitled(row, title); });
-    if (fresh.empty()) return {stop->rowsBefore && !titledRow ? Kind::unlisted : Kind::unknown, {}, {}};
+    if (fresh.empty()) return {stop->rowsBefore && !titledRow && !maskable ? Kind::unlisted : Kind::unknown, {}, {}};
     // The first list that shows new rows decides: any row listed later may have come from elsewhere.
     decided = true;
     if (fitting.empty()) return {Kind::unknown, {}, {}};
@@ -122,6 +128,7 @@ VoiceMemosAX::StampLookup VoiceMemosAX::lookUpIn(const Scan& scan, const QString
     const Row& row = rows[fitting.front()];
     const bool aloneSelected = std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.selected; }) == 1;
     if (stop->late && !(isTitled(row, title) && row.selected && aloneSelected)) return {Kind::unknown, {}, {}};
+    if (maskable && !isTitled(row, title)) return {Kind::unknown, {}, {}};
     return found(fitting.front());
 }
 
@@ -182,9 +189,13 @@ Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target& targ
             search.unmatched = !bindToTitle(target, *scan);
         }
         if (search.unmatched) co_return std::nullopt;
-        // Once two rows could be it, either may be it from then on, whatever the list shows later.
-        if (scan && target.stamp && matchRow(*scan, target).ambiguous) search.alike = true;
-        if (search.alike) co_return std::nullopt;
+        // Once two rows could be it, either may be it from then on, whatever the list shows later;
+        // once it is gone, a row that comes to hold its stamp is another.
+        if (const auto presence = target.stamp ? presenceIn(scan, target) : std::nullopt) {
+            search.alike = search.alike || presence->alike;
+            search.gone = search.gone || (!presence->listed && !presence->alike);
+        }
+        if (search.alike || search.gone) co_return std::nullopt;
         if (scan) {
             // Followed pass by pass, so that a row that goes is told by the titles left.
             if (const auto row = target.stamp ? rowOf(*scan, target) : std::nullopt)
@@ -206,7 +217,7 @@ Task<std::optional<VoiceMemosAX::Scan>> VoiceMemosAX::waitForTarget(Target& targ
 
 VoiceMemosAX::Result VoiceMemosAX::notShown(const Target& target, const Search& search) {
     if (search.alike) return Result::alike();
-    if (isGone(target)) return Result::gone();
+    if (search.gone || isGone(target)) return Result::gone();
     if (search.unanswered) return Result::noAnswer();
     return Result::notFound();
 }
