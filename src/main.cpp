@@ -47,6 +47,7 @@
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
 #include "platform/standin/StandInWindow.h"
+#include "platform/standin/StandInWindowList.h"
 #include "platform/standin/StandInWorkspace.h"
 #include "runtime/QtRuntime.h"
 #include "services/AudioMeter.h"
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
     DesktopLinks links;
     StandInWorkspace workspace(recorder, [&links](const QUrl& url) { links.open(url); });
     StandInWindow recorderWindow(recorder);
-    recorderWindow.addButton("Incoming call", [&recorder, &workspace] { ringIncomingCall(recorder, workspace); });
+    recorderWindow.addButton("Incoming call",
+                             [&recorder, &workspace, &runtime] { ringIncomingCall(recorder, workspace, runtime); });
     // The stand-in's window plays another application: it is not one of ours.
     auto isOurs = [&recorderWindow](const QWidget* window) { return window != &recorderWindow; };
 
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
     LaunchAtLogin::setMainApp(&loginItem);
     X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
     GlobalHotkey hotkey(runtime, hotKeys);
-    X11WindowList windowList(X11HotKeys::sessionDisplay());
+    X11WindowList desktopWindowList(X11HotKeys::sessionDisplay());
+    StandInWindowList windowList(desktopWindowList, workspace);
     CallSignWatcher callWatcher(workspace, windowList, diagnostics);
     // The recorder panel asks for attention; it exists once launching has finished.
     QWidget* recorderPanel = nullptr;
