@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace tellhaven;
 
@@ -112,6 +113,49 @@ transcriptFolder=@@home
     EXPECT_EQ(prefs.stringValue("transcriptFolder"), "@home");
 }
 
+// The file is the user's, and older or hand-edited ones exist: a number the settings window
+// never offers reads as the key's default, so that no interval is zero, negative or endless.
+TEST_F(PrefsTest, ANumberOutsideTheSettingsRangeReadsAsTheKeysDefault) {
+    Prefs::registerDefaults(prefs);
+    const double inf = std::numeric_limits<double>::infinity();
+    const QVariant hostile[] = {0.0,           -5.0,           0.17,          std::nan(""),        inf,
+                                -inf,          1e300,          1e-300,        QString("nan"),      QString("inf"),
+                                QString("-5"), QString("0.17"), QString(""),  QString("ten"),      QString("1e999"),
+                                true,          QStringList{"10"}};
+    struct Key {
+        const char* key;
+        double fallback;
+        // Values the settings window offers, which read as they are.
+        std::vector<QVariant> ordinary;
+    };
+    const Key keys[] = {
+        {"silenceSeconds", 15, {3.0, 60.0, 20.0, QString("7")}},
+        {"nudgeLengthMinutes", 30, {5.0, 180.0, 45.0, QString("90")}},
+        // 0 is the quiet reminder switched off, as the reminders read it.
+        {"nudgeQuietMinutes", 2, {1.0, 30.0, 0.0, QString("0")}},
+        {"autoStopQuietMinutes", 10, {2.0, 60.0, 2.5, QString("2.5")}},
+    };
+    for (const Key& k : keys) {
+        for (const QVariant& value : hostile) {
+            if (QString(k.key) == "nudgeQuietMinutes" && value == QVariant(0.0)) continue;
+            SCOPED_TRACE(std::string(k.key) + " = " + value.toString().toStdString());
+            prefs.setValue(k.key, value);
+            EXPECT_EQ(prefs.doubleValue(k.key), k.fallback);
+            EXPECT_EQ(prefs.value(k.key), QVariant(k.fallback));
+        }
+        for (const QVariant& value : k.ordinary) {
+            SCOPED_TRACE(std::string(k.key) + " = " + value.toString().toStdString());
+            prefs.setValue(k.key, value);
+            EXPECT_EQ(prefs.doubleValue(k.key), value.toDouble());
+        }
+    }
+    // A count is never negative; the next recording counts from nothing.
+    prefs.setValue("recordingsFinished", -5);
+    EXPECT_EQ(prefs.intValue("recordingsFinished"), 0);
+    prefs.increment("recordingsFinished");
+    EXPECT_EQ(prefs.intValue("recordingsFinished"), 1);
+}
+
 TEST_F(PrefsTest, EveryIntegerReadsExactly) {
     constexpr qint64 largest = std::numeric_limits<qint64>::max();
     struct Case {
@@ -184,7 +228,7 @@ TEST_F(PrefsTest, SettingsFileKeepsEveryTypeAcrossARestart) {
         QSettingsPreferences before(scheduler.main(), file);
         before.setValue("namePrompt", false);
         before.setValue("hotkeyKeyCode", 40);
-        before.setValue("nudgeLengthMinutes", 2.5);
+        before.setValue("nudgeLengthMinutes", 7.5);
         before.setValue("appearance", QString("dark"));
         before.setValue("transcriptFolder", QString("/home/ana/Notes, 2026"));
         before.setValue("neverPromptApps", QStringList{"us.zoom.xos"});
@@ -195,7 +239,7 @@ TEST_F(PrefsTest, SettingsFileKeepsEveryTypeAcrossARestart) {
     Prefs::registerDefaults(after);
     EXPECT_FALSE(after.boolValue("namePrompt"));
     EXPECT_EQ(after.intValue("hotkeyKeyCode"), 40);
-    EXPECT_DOUBLE_EQ(after.doubleValue("nudgeLengthMinutes"), 2.5);
+    EXPECT_DOUBLE_EQ(after.doubleValue("nudgeLengthMinutes"), 7.5);
     EXPECT_EQ(Prefs::colorScheme(after), Prefs::ColorScheme::dark);
     EXPECT_EQ(after.stringValue("transcriptFolder"), "/home/ana/Notes, 2026");
     EXPECT_EQ(after.stringListValue("neverPromptApps"), QStringList{"us.zoom.xos"});
