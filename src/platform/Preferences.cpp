@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,7 +129,18 @@ std::optional<QVariant> Preferences::user(const QString& key) const {
     if (!v) return std::nullopt;
     auto found = registered_.find(key);
     if (found != registered_.end() && !fits(*v, *found)) return std::nullopt;
+    if (!inRange(key, *v)) return std::nullopt;
     return v;
+}
+
+bool Preferences::inRange(const QString& key, const QVariant& value) const {
+    const auto ranges = ranges_.find(key);
+    if (ranges == ranges_.end()) return true;
+    const std::optional<double> number = asDouble(value);
+    // Not a number, NaN and the infinities fall outside every range.
+    return number && std::any_of(ranges->begin(), ranges->end(), [&](const Range& range) {
+               return *number >= range.minimum && *number <= range.maximum;
+           });
 }
 
 template <class T>
@@ -171,6 +183,8 @@ void Preferences::remove(const QString& key) {
 void Preferences::registerDefaults(const QVariantMap& defaults) {
     for (auto it = defaults.begin(); it != defaults.end(); ++it) registered_.insert(it.key(), it.value());
 }
+
+void Preferences::registerRanges(const QString& key, const QList<Range>& ranges) { ranges_.insert(key, ranges); }
 
 void Preferences::changed() {
     std::weak_ptr<Observers> weak = observers_;

@@ -125,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "When it's been quiet for 3 minutes"},
         StepperCase{"infinity", std::numeric_limits<double>::infinity(), "When it's been quiet for 2 minutes",
                     "When it's been quiet for 3 minutes"},
-        StepperCase{"aboveRange", 1000.0, "When it's been quiet for 1000 minutes",
-                    "When it's been quiet for 30 minutes"}),
+        // A number the window never offers reads as the default, as everywhere else.
+        StepperCase{"aboveRange", 1000.0, "When it's been quiet for 2 minutes",
+                    "When it's been quiet for 3 minutes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MicLevelTextTest, CutsEachValueTowardZero) {

@@ -1,17 +1,12 @@
 #include "platform/linux/QSettingsPreferences.h"
 
+#include "platform/linux/SettingsFileFormat.h"
+
 #include <QStandardPaths>
 
 namespace tellhaven {
 
 namespace {
-
-// What text in the file reads as: a string, a list of them for text with commas, or nothing for
-// Qt's spelling of an empty list. Anything else is a value Qt decoded from its "@Type(...)" form.
-bool isText(const QVariant& value) {
-    const int type = value.typeId();
-    return type == QMetaType::QString || type == QMetaType::QStringList || !value.isValid();
-}
 
 // QSettings hands a value back as it was given until the file is read again, so Booleans and
 // numbers are given as the text a restart reads: a value reads the same before and after it.
@@ -33,7 +28,7 @@ QVariant asText(const QVariant& value) {
 }  // namespace
 
 QSettingsPreferences::QSettingsPreferences(Executor& main, const QString& file)
-    : Preferences(main), settings_(file, QSettings::IniFormat) {}
+    : Preferences(main), settings_(file, SettingsFileFormat::format()) {}
 
 QString QSettingsPreferences::defaultFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tellhaven/tellhaven.ini";
@@ -41,9 +36,7 @@ QString QSettingsPreferences::defaultFile() {
 
 std::optional<QVariant> QSettingsPreferences::stored(const QString& key) const {
     if (!settings_.contains(key)) return std::nullopt;
-    QVariant value = settings_.value(key);
-    if (!isText(value)) return std::nullopt;
-    return value;
+    return settings_.value(key);
 }
 
 void QSettingsPreferences::store(const QString& key, const QVariant& value) {
