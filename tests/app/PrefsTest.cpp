@@ -227,6 +227,8 @@ TEST_F(PrefsTest, TheSettingsFileIsSpelledAsQtsOwnIniFormat) {
         {"oneItem", QStringList{"us.zoom.xos"}},
         {"emptyList", QStringList{}},
         {"number", QString("2.5")},
+        {"Window Frame Panel", QString("10 20 300 80")},
+        {"kéy 会", QString("x")},
     };
     QTemporaryDir dir;
     const QString byQt = dir.filePath("qt.ini"), byUs = dir.filePath("us.ini");

@@ -16,13 +16,51 @@ namespace {
 constexpr qint64 longestLine = 8 * 1024;
 constexpr QLatin1StringView emptyList("@Invalid()");
 
-bool isPlainKey(QByteArrayView key) {
-    if (key.isEmpty()) return false;
-    for (const char c : key)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.'))
-            return false;
-    return true;
+bool isPlainKeyCharacter(char16_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+// A flat key as Qt's INI format spells it: other characters as %XX, or %UXXXX past Latin-1 (the
+// saved window frames' keys hold blanks). A key with a slash names a section, never kept here.
+std::optional<QByteArray> spelledKey(const QString& key) {
+    if (key.isEmpty()) return std::nullopt;
+    QByteArray out;
+    for (const QChar qc : key) {
+        const char16_t c = qc.unicode();
+        if (c == '/' || c == '\\') return std::nullopt;
+        if (isPlainKeyCharacter(c))
+            out += char(c);
+        else if (c <= 0xff)
+            out += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+        else
+            out += "%U" + QByteArray::number(c, 16).toUpper().rightJustified(4, '0');
+    }
+    return out;
+}
+
+// The key that `spelled` spells, or nothing where it is not a flat key spelled so.
+std::optional<QString> keyFrom(QByteArrayView spelled) {
+    QString key;
+    for (qsizetype i = 0; i < spelled.size();) {
+        const char c = spelled[i];
+        if (isPlainKeyCharacter(char16_t(c))) {
+            key += QChar(c);
+            ++i;
+            continue;
+        }
+        if (c != '%') return std::nullopt;
+        const bool wide = i + 1 < spelled.size() && spelled[i + 1] == 'U';
+        const qsizetype start = i + (wide ? 2 : 1), digits = wide ? 4 : 2;
+        if (start + digits > spelled.size()) return std::nullopt;
+        bool ok = false;
+        const uint code = QByteArray(spelled.sliced(start, digits).data(), digits).toUInt(&ok, 16);
+        if (!ok) return std::nullopt;
+        key += QChar(char16_t(code));
+        i = start + digits;
+    }
+    if (key.isEmpty()) return std::nullopt;
+    return key;
 }
 
 // The value of `c` as a digit in `base` (8 or 16).
@@ -247,9 +285,9 @@ bool SettingsFileFormat::read(QIODevice& device, QSettings::SettingsMap& map) {
         }
         const qsizetype equals = line.indexOf('=');
         if (!general || equals < 0) return;
-        const QByteArrayView key = line.first(equals).trimmed();
-        if (!isPlainKey(key)) return;
-        if (auto value = decoded(line.sliced(equals + 1))) map.insert(QString::fromLatin1(key), *value);
+        const auto key = keyFrom(line.first(equals).trimmed());
+        if (!key) return;
+        if (auto value = decoded(line.sliced(equals + 1))) map.insert(*key, *value);
     });
     return true;
 }
@@ -258,7 +296,7 @@ bool SettingsFileFormat::write(QIODevice& device, const QSettings::SettingsMap& 
     if (map.isEmpty()) return true;
     QByteArray text = "[General]\n";
     for (auto it = map.begin(); it != map.end(); ++it)
-        if (isPlainKey(it.key().toLatin1())) text += it.key().toLatin1() + '=' + spelled(it.value()) + '\n';
+        if (const auto key = spelledKey(it.key())) text += *key + '=' + spelled(it.value()) + '\n';
     return device.write(text) == text.size();
 }
 
