@@ -5,11 +5,11 @@
 
 #include <vector>
 
-class QLabel;
 
 namespace tellhaven {
 
 class PreferenceBinding;
+class ToneLabel;
 
 // The General tab: permissions, the menu-bar item, the panel's look and level, compact views,
 // what happens around a recording, the login item, updates, diagnostics and support links.
@@ -32,7 +32,7 @@ private:
 
     SettingsServices s_;
     PreferenceBinding* binding_;
-    QLabel* micLevel_ = nullptr;
+    ToneLabel* micLevel_ = nullptr;
     QWidget* accessibilityRow_[2] = {};
     QWidget* microphoneRow_[2] = {};
     std::vector<Subscription> observations_;
