@@ -5,11 +5,9 @@
 
 #include <vector>
 
-
 namespace tellhaven {
 
 class PreferenceBinding;
-class ToneLabel;
 
 // The General tab: permissions, the menu-bar item, the panel's look and level, compact views,
 // what happens around a recording, the login item, updates, diagnostics and support links.

@@ -150,9 +150,9 @@ WelcomeView::WelcomeView(WelcomeServices services, std::function<void()> close, 
     semibold.setWeight(QFont::DemiBold);
     headline->setFont(semibold);
     column->addWidget(headline);
-    column->addWidget(wrapping<ToneLabel>("Tellhaven works alongside Apple's Voice Memos. Start and stop recordings from "
-                               "anywhere, name them the moment you stop, and get a nudge if you forget one is still "
-                               "running."));
+    column->addWidget(wrapping<ToneLabel>("Tellhaven works alongside Apple's Voice Memos. Start and stop recordings "
+                                          "from anywhere, name them the moment you stop, and get a nudge if you "
+                                          "forget one is still running."));
     column->addWidget(permissionRows());
     column->addWidget(toggles());
     column->addWidget(headsUp());
