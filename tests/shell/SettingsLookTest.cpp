@@ -132,7 +132,8 @@ TEST_P(SettingsLookTest, EachTabCarriesItsSymbolInTheTitlesColour) {
 }
 
 TEST_P(SettingsLookTest, EachTabLooksLikeItsPicture) {
-    expectLikeReference(settings.view()->tabs().tabBar()->grab().toImage(), QString("settings-tabs-%1").arg(GetParam()));
+    expectLikeReference(settings.view()->tabs().tabBar()->grab().toImage(),
+                        QString("settings-tabs-%1").arg(GetParam()));
     for (const char* tab : {"general", "recording", "prompts"}) {
         auto& form = static_cast<QScrollArea&>(page(tab));
         settings.view()->tabs().setCurrentWidget(&form);

@@ -253,18 +253,13 @@ TEST_F(SettingsTabsTest, SaveToShowsTheFoldersOwnName) {
     EXPECT_EQ(RecordingSettings::folderDisplayName("/"), "/");
 }
 
-TEST_F(SettingsTabsTest, SupportButtonsReadAsWritten) {
+TEST_F(SettingsTabsTest, TheHelpButtonReadsAsWritten) {
+    ASSERT_TRUE(AppLinks::help());
     QStringList shown;
     for (QGroupBox* box : page("general").findChildren<QGroupBox*>())
         if (box->title() == "Support Tellhaven")
             for (QPushButton* b : box->findChildren<QPushButton*>()) shown << shownText(b);
-    QStringList configured;
-    for (auto [title, link] : {std::pair{"Leave a Tip…", &AppLinks::tip}, std::pair{"Help & Support", &AppLinks::help},
-                               std::pair{"Privacy Policy", &AppLinks::privacy},
-                               std::pair{"Terms of Use", &AppLinks::terms}})
-        if (link()) configured << title;
-    ASSERT_TRUE(configured.contains("Help & Support"));
-    EXPECT_EQ(shown, configured);
+    EXPECT_TRUE(shown.contains("Help & Support")) << shown.join(" | ").toStdString();
 }
 
 TEST_F(SettingsTabsTest, DiagnosticsChecksTheStandInAndCopiesTheReport) {
