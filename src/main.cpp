@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
         return areas;
     };
     SettingsWindowController settings(
-        {model, runtime, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar, feedUrl.host()},
+        {model, runtime, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar, processes,
+         feedUrl.host()},
         screenAreas);
     SettingsWindowController::setShared(&settings);
     FreedesktopNotificationPermission notificationPermission;

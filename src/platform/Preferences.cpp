@@ -79,9 +79,10 @@ std::optional<QString> asString(const QVariant& v) {
 
 std::optional<QStringList> asStringList(const QVariant& v) {
     if (v.typeId() == QMetaType::QStringList) return v.toStringList();
-    // An INI file writes an empty list as an invalid value and a one-item list as plain text.
+    // An INI file writes a one-item list as plain text, and an empty one as empty text (or, in
+    // Qt's spelling, as an invalid value).
     if (!v.isValid()) return QStringList{};
-    if (v.typeId() == QMetaType::QString) return QStringList{v.toString()};
+    if (v.typeId() == QMetaType::QString) return v.toString().isEmpty() ? QStringList{} : QStringList{v.toString()};
     if (v.typeId() == QMetaType::QVariantList) {
         QStringList list;
         for (const QVariant& item : v.toList()) {

@@ -9,9 +9,12 @@ namespace tellhaven {
 namespace {
 
 // QSettings hands a value back as it was given until the file is read again, so Booleans and
-// numbers are given as the text a restart reads: a value reads the same before and after it.
+// numbers are given as the text a restart reads: a value reads the same before and after it. An
+// empty list is written as empty text, not as Qt's "@Invalid()".
 QVariant asText(const QVariant& value) {
     switch (value.typeId()) {
+    case QMetaType::QStringList:
+        return value.toStringList().isEmpty() ? QVariant(QString()) : value;
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
