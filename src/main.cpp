@@ -25,10 +25,10 @@
 #include "platform/linux/LinuxNewFiles.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/ProcProcesses.h"
-#include "platform/linux/PulseMicUsage.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
-#include "platform/linux/QtAudioInput.h"
+#include "platform/linux/PulseAudioInput.h"
+#include "platform/linux/PulseMicUsage.h"
 #include "platform/linux/QtStatusItem.h"
 #include "platform/linux/SignedUpdateFeed.h"
 #include "platform/linux/QtSounds.h"
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     QSettingsPreferences preferences(runtime.main());
     DesktopPermissions permissions;
     QtAppActivation activation(isOurs);
-    QtAudioInput microphone;
+    PulseAudioInput microphone;
     AudioMeter meter(runtime, permissions, microphone);
     XdgAutostartLoginItem loginItem(
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("autostart"),
