@@ -179,8 +179,7 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
         spawn(s_.runtime.main(), lookUpStamp(title, namingSerial_));
         applyChrome();
         if (s_.preferences.boolValue("voiceMemosForward")) {
-            bringVoiceMemosForward();
-            spawn(s_.runtime.main(), refocusAfterForward());
+            spawn(s_.runtime.main(), forwardThenRefocus());
         } else if (auto w = window()) {
             w->makeKeyAndOrderFront();
         }
@@ -206,7 +205,13 @@ Task<> AppModel::lookUpStamp(QString title, std::uint64_t naming) {
     if (found.unlisted && !namingStatus().isBusy()) recordingGone();
 }
 
-Task<> AppModel::refocusAfterForward() {
+Task<> AppModel::forwardThenRefocus() {
+    // A launch takes a while, and an activation may too: the pause counts from when the recorder
+    // is in front, or the keyboard would come back first and then go to the recorder.
+    CallbackAwaiter<bool> inFront([this](std::function<void(bool)> done) {
+        bringVoiceMemosForward([done] { done(true); });
+    });
+    co_await inFront;
     co_await sleepFor(seconds(0.45));
     // Hands the keyboard back to the name field once the recorder has come forward.
     if (!phase().naming()) co_return;

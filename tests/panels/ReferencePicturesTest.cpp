@@ -1,11 +1,13 @@
 // The recorder panel looks the same as the pictures under reference/, light and dark, in each
 // phase and at several frame times, give or take a little rounding. Each picture shows the whole
-// panel as drawn at that frame, every animation but the ring's having ended.
+// panel as drawn at that frame, every animation but the ring's having ended. The offer card is
+// held to its pictures the same way.
 //
 // After a change meant to alter the drawing, TELLHAVEN_WRITE_REFERENCES=1 writes them anew.
 #include "panels/FrameClock.h"
 #include "panels/RecorderPanel.h"
 #include "panels/RecorderPanelController.h"
+#include "panels/StartPromptView.h"
 #include "panels/Theme.h"
 
 #include "FakeCompositing.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -84,10 +87,11 @@ protected:
     // Moves time on to `secs` after the recording began.
     void advanceToRecording(double secs) { scheduler.advanceBy(recordingStart_ + seconds(secs) - scheduler.now()); }
 
-    void expectPicture(const QString& name) {
+    void expectPicture(const QString& name) { expectPicture(name, panel()); }
+    void expectPicture(const QString& name, QWidget& shown) {
         const QString file = QDir(TELLHAVEN_PANEL_REFERENCES)
                                  .filePath(name + (GetParam() == Appearance::dark ? "-dark.png" : "-light.png"));
-        const QImage actual = panel().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage actual = shown.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         if (!qEnvironmentVariableIsEmpty("TELLHAVEN_WRITE_REFERENCES")) {
             EXPECT_TRUE(actual.save(file)) << file.toStdString();
             return;
@@ -130,6 +134,31 @@ TEST_P(ReferencePictures, NamingWithTheCaretOnAndOff) {
     // The caret between two blinks draws nothing, as does a field without the focus.
     nameField().clearFocus();
     expectPicture("naming-caret-off");
+}
+
+TEST_P(ReferencePictures, NamingAfterACallInTheWarmYellowOfTheHint) {
+    model.phase.set(AppModel::Phase::naming("Memo", 84));
+    model.callHint.set(true);
+    advance(1);
+    expectPicture("naming-call-hint");
+}
+
+// The offer card as it stands, and with "Not now" held down: still the card's own colours.
+TEST_P(ReferencePictures, TheOfferCardAndItsNotNowButtonHeldDown) {
+    const StartPromptController::Prompt prompt{"mic.fill",
+                                               "Zoom is using your microphone",
+                                               "Record this call with Voice Memos? Get everyone's OK first.",
+                                               StartPromptController::Never{"us.zoom.xos", "Zoom"},
+                                               "Record",
+                                               std::nullopt};
+    StartPromptView card(prompt, GetParam(), [] {}, [] {}, [](const QString&) {});
+    card.setAttribute(Qt::WA_TranslucentBackground);
+    card.show();
+    expectPicture("offer-card", card);
+    auto* notNow = card.findChild<QToolButton*>("notNow");
+    ASSERT_NE(notNow, nullptr);
+    notNow->setDown(true);
+    expectPicture("offer-card-not-now-pressed", card);
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ReferencePictures, ::testing::Values(Appearance::light, Appearance::dark),

@@ -1,0 +1,43 @@
+#pragma once
+
+// A window's look compared with its picture under tests/shell/reference, give or take a little
+// rounding. After a change meant to alter the look, TELLHAVEN_WRITE_REFERENCES=1 writes the
+// pictures anew, to be looked at before they are kept.
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tellhaven {
+
+inline void expectLikeReference(const QImage& picture, const QString& name) {
+    // Channel steps (of 255) a pixel may differ by: what antialiasing may change.
+    constexpr int tolerance = 6;
+    const QString file = QDir(TELLHAVEN_SHELL_REFERENCES).filePath(name + ".png");
+    const QImage actual = picture.convertToFormat(QImage::Format_ARGB32);
+    if (!qEnvironmentVariableIsEmpty("TELLHAVEN_WRITE_REFERENCES")) {
+        EXPECT_TRUE(actual.save(file)) << file.toStdString();
+        return;
+    }
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(expected.isNull()) << "no reference picture " << file.toStdString();
+    ASSERT_EQ(actual.size(), expected.size()) << name.toStdString();
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb p = actual.pixel(x, y), q = expected.pixel(x, y);
+            const int d = std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                                    std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            if (d > worst) worst = d, where = {x, y};
+        }
+    }
+    EXPECT_LE(worst, tolerance) << name.toStdString() << " differs most at " << where.x() << ',' << where.y();
+}
+
+}  // namespace tellhaven
