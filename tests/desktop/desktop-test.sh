@@ -79,9 +79,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 # The X server takes the first free display and writes its number once it takes clients; the black
 # desktop is what tint2's stock panel lets through.
+# shellcheck disable=SC2016 # $1 is the inner shell's
 start xvfb sh -c 'exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -br 3>"$1"' - "$work/display"
 wait_for 10 "the X server" test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 
 start bus dbus-daemon --config-file="$bus_config" --nofork --print-address=3 3>"$work/bus"
 wait_for 10 "the session bus" test -s "$work/bus"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs `dev setup` with stand-ins of dpkg-query, apt-get, sudo and id alone on PATH, and checks which
-# packages it asks for and what it tells the user.
+# Runs `dev setup` with stand-ins of dpkg-query, apt-get, sudo and id (standin/) alone on PATH, and
+# checks which packages it asks for and what it tells the user.
 # usage: dev-setup-test.sh DEV
 set -uo pipefail
 dev=$(realpath "$1")
@@ -8,67 +8,19 @@ bash=$(command -v bash)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The machine's tools that dev uses besides the stand-ins.
-tools=(awk grep dirname env)
-
-# dpkg-query -W -f=FORMAT PACKAGE...: a package named in $unknown is one it has never heard of, one in
-# $removed left only its configuration files; with $knows_none set it knows no package at all. Like the
-# real one it prints what it knows and exits 1 when it misses any.
-standin_dpkg_query='
-format=
-packages=()
-for arg; do
-    case $arg in
-        -W) ;;
-        -f=*|--showformat=*) format=${arg#*=} ;;
-        -*) echo "dpkg-query stand-in: unexpected option $arg" >&2; exit 2 ;;
-        *) packages+=("$arg") ;;
-    esac
-done
-printf "%s\n" "${packages[@]}" >"$work/asked"
-rest=${format//\$\{db:Status-Status\}/}
-rest=${rest//\$\{Package\}/}
-if [[ $rest == *\$\{* ]]; then echo "dpkg-query stand-in: unexpected field in $format" >&2; exit 2; fi
-status=0
-for p in "${packages[@]}"; do
-    if [ -n "${knows_none:-}" ] || [[ " $unknown " == *" $p "* ]]; then
-        echo "dpkg-query: no packages found matching $p" >&2
-        status=1
-        continue
-    fi
-    state=installed
-    [[ " $removed " == *" $p "* ]] && state=config-files
-    line=${format//\$\{db:Status-Status\}/$state}
-    line=${line//\$\{Package\}/$p}
-    printf "${line//%/%%}"
-done
-exit $status'
-
-# Records each call, with "sudo" when it came through sudo and the front end it was given; the step
-# named in $apt_fails fails.
-standin_apt_get='
-echo "${under_sudo:+sudo }${DEBIAN_FRONTEND:+DEBIAN_FRONTEND=$DEBIAN_FRONTEND }apt-get $*" >>"$work/calls"
-for arg; do [ "$arg" = "${apt_fails:-}" ] && exit 100; done
-exit 0'
-
-# Like the real one, it starts the command with an environment of its own.
-standin_sudo='exec env -i PATH="$PATH" work="$work" apt_fails="${apt_fails:-}" under_sudo=1 "$@"'
-
-standin_id='[ "$1" = -u ] && echo "$uid"'
+standins=$(dirname "$(realpath "$0")")/standin
+# The machine's tools that dev and the stand-ins use.
+tools=(bash awk grep dirname env)
 
 # Runs `dev setup` as the user `uid` (0 is root), with sudo when `with_sudo` is set.
 run_setup() {
     local bin="$work/bin"
     rm -rf "$bin" "$work/calls" "$work/asked"
     mkdir -p "$bin"
-    for tool in "${tools[@]}"; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
-    local name
-    for name in dpkg_query apt_get id ${with_sudo:+sudo}; do
-        local body="standin_$name"
-        printf '#!%s\n%s\n' "$bash" "${!body}" >"$bin/${name//_/-}"
-        chmod +x "$bin/${name//_/-}"
-    done
     touch "$work/calls"
+    local tool
+    for tool in "${tools[@]}"; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+    for tool in dpkg-query apt-get id ${with_sudo:+sudo}; do ln -s "$standins/$tool" "$bin/$tool"; done
     env -i PATH="$bin" work="$work" uid="$uid" unknown="$unknown" removed="$removed" knows_none="$knows_none" \
         apt_fails="$apt_fails" "$bash" "$dev" setup >"$work/out" 2>"$work/err"
 }
