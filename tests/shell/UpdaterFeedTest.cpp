@@ -379,7 +379,12 @@ TEST_P(HeldNameTest, WhatHoldsTheArchivesNameIsLeftAsItWas) {
     QTemporaryDir outside;
     const QString held = QDir(downloads.path()).filePath("Tellhaven-0.2.0.tar.gz");
     GetParam().hold(held, outside.path());
-    const QFileInfo before(held);
+    // What the name held, read now: a file's information is read when first asked for.
+    auto describe = [&held] {
+        const QFileInfo info(held);
+        return QStringList{info.isSymLink() ? "link to " + info.symLinkTarget() : "", info.isDir() ? "folder" : ""};
+    };
+    const QStringList before = describe();
     publish("0.2.0", "the archive");
     server.serve(archivePath, "the archive");
     check();
@@ -389,10 +394,7 @@ TEST_P(HeldNameTest, WhatHoldsTheArchivesNameIsLeftAsItWas) {
     EXPECT_EQ(downloaded().filter("Tellhaven-0.2.0 (2).tar.gz"), QStringList{"Tellhaven-0.2.0 (2).tar.gz"});
     EXPECT_EQ(contentOf("Tellhaven-0.2.0 (2).tar.gz"), "the archive");
     EXPECT_EQ(downloaded().filter(".part"), QStringList{});
-    const QFileInfo after(held);
-    EXPECT_EQ(after.isSymLink(), before.isSymLink());
-    EXPECT_EQ(after.symLinkTarget(), before.symLinkTarget());
-    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_EQ(describe(), before);
     // Nothing was written beyond Downloads.
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"kept"});
