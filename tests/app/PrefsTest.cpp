@@ -225,7 +225,6 @@ TEST_F(PrefsTest, TheSettingsFileIsSpelledAsQtsOwnIniFormat) {
         {"empty", QString("")},
         {"list", QStringList{"a, b", " c ", "@d", ""}},
         {"oneItem", QStringList{"us.zoom.xos"}},
-        {"emptyList", QStringList{}},
         {"number", QString("2.5")},
         {"Window Frame Panel", QString("10 20 300 80")},
         {"kéy 会", QString("x")},
@@ -255,6 +254,21 @@ TEST_F(PrefsTest, TheSettingsFileIsSpelledAsQtsOwnIniFormat) {
         EXPECT_EQ(usReadQt.value(key).value_or(QVariant()), asQtReads);
         EXPECT_EQ(usReadUs.value(key).value_or(QVariant()), asQtReads);
     }
+    // An empty list is the one value spelled otherwise: as empty text, where Qt spells "@Invalid()".
+    // Both read as an empty list.
+    {
+        QSettings qt(byQt, QSettings::IniFormat);
+        qt.setValue("emptyList", QStringList{});
+        QSettingsPreferences us(scheduler.main(), byUs);
+        us.setValue("emptyList", QStringList{});
+    }
+    QFile ours(byUs);
+    ASSERT_TRUE(ours.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ours.readAll().contains("\nemptyList=\n"));
+    EXPECT_EQ(QSettingsPreferences(scheduler.main(), copy(byQt, "empty-by-qt.ini")).stringListValue("emptyList"),
+              QStringList{});
+    EXPECT_EQ(QSettingsPreferences(scheduler.main(), copy(byUs, "empty-by-us.ini")).stringListValue("emptyList"),
+              QStringList{});
 }
 
 TEST_F(PrefsTest, EveryIntegerReadsExactly) {
