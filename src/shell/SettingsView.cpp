@@ -4,7 +4,7 @@
 #include "shell/GeneralSettings.h"
 #include "shell/PromptSettings.h"
 #include "shell/RecordingSettings.h"
-#include "shell/TabGlyphs.h"
+#include "panels/Glyphs.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -19,7 +19,7 @@ namespace {
 
 using Draw = void (*)(QPainter&, const QRectF&, const QColor&);
 // Symbols in the order of the tabs.
-constexpr Draw symbols[] = {TabGlyphs::gear, TabGlyphs::recordCircle, TabGlyphs::bellBadge};
+constexpr Draw symbols[] = {Glyphs::gear, Glyphs::recordCircle, Glyphs::bellBadge};
 constexpr int symbolSide = 16;
 
 QIcon symbolIcon(Draw draw, const QColor& color) {

@@ -1,5 +1,7 @@
 #include "platform/linux/PulseAudioInput.h"
 
+#include "platform/linux/PulseLock.h"
+
 #include <pulse/context.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
@@ -8,21 +10,6 @@
 #include <chrono>
 
 namespace tellhaven {
-
-namespace {
-
-class Locked {
-public:
-    explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~Locked() { pa_threaded_mainloop_unlock(loop_); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    pa_threaded_mainloop* loop_;
-};
-
-}  // namespace
 
 PulseAudioInput::PulseAudioInput(std::optional<QByteArray> server)
     : server_(std::move(server)), loop_(pa_threaded_mainloop_new()) {
@@ -37,7 +24,7 @@ PulseAudioInput::~PulseAudioInput() {
 
 bool PulseAudioInput::start(BufferHandler onBuffers) {
     stop();
-    Locked locked(loop_);
+    PulseLock locked(loop_);
     if (!connect()) {
         disconnect();
         return false;
@@ -68,7 +55,7 @@ bool PulseAudioInput::start(BufferHandler onBuffers) {
 }
 
 void PulseAudioInput::stop() {
-    Locked locked(loop_);
+    PulseLock locked(loop_);
     disconnect();
 }
 
