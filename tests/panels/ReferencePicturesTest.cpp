@@ -13,6 +13,7 @@
 #include "FakeCompositing.h"
 #include "FakeDesktops.h"
 #include "app/ModelFixture.h"
+#include "support/ReferencePicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,33 +32,10 @@ using Theme::Appearance;
 
 namespace {
 
-// Channel steps (of 255) a pixel may differ by: what antialiasing and blur rounding may change.
-constexpr int tolerance = 6;
-
 std::vector<float> sampleLevels() {
     std::vector<float> levels(48);
     for (int k = 0; k < 48; ++k) levels[k] = float(std::pow(std::abs(std::sin(k * 0.37) * std::cos(k * 0.11)), 1.5));
     return levels;
-}
-
-struct Difference {
-    int worst = 0;
-    QPoint where;
-};
-
-Difference difference(const QImage& a, const QImage& b) {
-    Difference result;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = lineA[x], q = lineB[x];
-            const int d = std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
-                                    std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-            if (d > result.worst) result = {d, {x, y}};
-        }
-    }
-    return result;
 }
 
 class ReferencePictures : public ModelFixture, public ::testing::WithParamInterface<Appearance> {
@@ -89,19 +67,9 @@ protected:
 
     void expectPicture(const QString& name) { expectPicture(name, panel()); }
     void expectPicture(const QString& name, QWidget& shown) {
-        const QString file = QDir(TELLHAVEN_PANEL_REFERENCES)
-                                 .filePath(name + (GetParam() == Appearance::dark ? "-dark.png" : "-light.png"));
-        const QImage actual = shown.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        if (!qEnvironmentVariableIsEmpty("TELLHAVEN_WRITE_REFERENCES")) {
-            EXPECT_TRUE(actual.save(file)) << file.toStdString();
-            return;
-        }
-        const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_FALSE(expected.isNull()) << "no reference picture " << file.toStdString();
-        ASSERT_EQ(actual.size(), expected.size()) << name.toStdString();
-        const Difference d = difference(actual, expected);
-        EXPECT_LE(d.worst, tolerance) << name.toStdString() << " differs most at " << d.where.x() << ','
-                                      << d.where.y();
+        expectLikeReference(shown.grab().toImage(),
+                            QDir(TELLHAVEN_PANEL_REFERENCES)
+                                .filePath(name + (GetParam() == Appearance::dark ? "-dark.png" : "-light.png")));
     }
 
 private:

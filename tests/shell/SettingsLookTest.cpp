@@ -1,7 +1,7 @@
 // The settings window in the light and the dark look: every text stands out from the window, the
 // chosen appearance stands out from the other two, the tabs' symbols take the titles' colour, and
 // each tab, scrolled through, looks as its picture does.
-#include "shell/ReferencePicture.h"
+#include "support/ReferencePicture.h"
 #include "shell/SettingsFixture.h"
 #include "shell/SymbolLabel.h"
 
@@ -133,13 +133,14 @@ TEST_P(SettingsLookTest, EachTabCarriesItsSymbolInTheTitlesColour) {
 
 TEST_P(SettingsLookTest, EachTabLooksLikeItsPicture) {
     expectLikeReference(settings.view()->tabs().tabBar()->grab().toImage(),
-                        QString("settings-tabs-%1").arg(GetParam()));
+                        shellReference(QString("settings-tabs-%1").arg(GetParam())));
     for (const char* tab : {"general", "recording", "prompts"}) {
         auto& form = static_cast<QScrollArea&>(page(tab));
         settings.view()->tabs().setCurrentWidget(&form);
         scheduler.runUntilIdle();
         // The whole of its content, as if scrolled through.
-        expectLikeReference(form.widget()->grab().toImage(), QString("settings-%1-%2").arg(tab, GetParam()));
+        expectLikeReference(form.widget()->grab().toImage(),
+                            shellReference(QString("settings-%1-%2").arg(tab, GetParam())));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "app/ModelFixture.h"
 #include "services/LaunchAtLogin.h"
-#include "shell/ReferencePicture.h"
+#include "support/ReferencePicture.h"
 #include "shell/WelcomeWindowController.h"
 #include "support/CaseName.h"
 #include "support/FakeLoginItem.h"
@@ -330,7 +330,7 @@ TEST_P(WelcomeLookTest, LooksLikeItsPicture) {
     model.accessibilityGranted.set(true);
     model.microphoneGranted.set(false);
     open();
-    expectLikeReference(window().grab().toImage(), QString("welcome-%1").arg(GetParam()));
+    expectLikeReference(window().grab().toImage(), shellReference(QString("welcome-%1").arg(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, WelcomeLookTest, ::testing::Values("light", "dark"),
