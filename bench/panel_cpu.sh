@@ -8,6 +8,10 @@
 # BUILD_DIR names the build folder (default build/). The app's phases are driven from outside with
 # its global shortcut, Control+Alt+R: it starts idle, the first press records, the second stops and
 # asks for a name. Settings live in a fresh temporary HOME, never the user's.
+#
+# A private PulseAudio server plays the microphone: while recording, its default source carries
+# digital silence first and then speech-like sound made here (syllables between -30 and -6 dBFS
+# with pauses), so the level meter and the ring work as they do for a user who speaks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -23,6 +27,9 @@ need_package() {
 }
 need_package xdotool xdotool
 need_package Xvfb xvfb
+need_package pulseaudio pulseaudio
+need_package pacat pulseaudio-utils
+need_package perl perl-base
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -54,6 +61,51 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$scratch/display")
 
+# The sound server, where libpulse looks for the user's: a silent microphone "silence", and
+# "speech", the monitor of an output that the generator below plays into.
+export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse PULSE_STATE_PATH=$scratch/pulse-state
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --log-target=stderr \
+    -L "module-null-source source_name=silence" \
+    -L "module-null-sink sink_name=voice" \
+    -L "module-native-protocol-unix auth-anonymous=1" 2>"$scratch/pulseaudio.log" &
+pids+=($!)
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start; see $scratch/pulseaudio.log" >&2; exit 1; }
+pactl set-default-source silence
+
+# Speech-like sound, 48 kHz mono: voiced syllables of 0.1 to 0.35 s with a falling pitch and a few
+# harmonics, each peaking at a level between -30 and -6 dBFS, parted by short pauses and now and
+# then a breath of up to a second. The same every run; the output takes it at the speed it plays.
+speech() {
+    perl -e '
+        use strict; use warnings;
+        my $rate = 48000; my $pi = 4 * atan2(1, 1);
+        srand(22);
+        binmode STDOUT;
+        # Harmonics at 1, 1/2 and 1/3 have an RMS of sqrt((1 + 1/4 + 1/9) / 2).
+        my $carrierRms = sqrt((1 + 1 / 4 + 1 / 9) / 2);
+        while (1) {
+            my $seconds = 0.1 + rand(0.25);
+            my $db = -30 + rand(24);
+            my $amplitude = 10 ** ($db / 20) / $carrierRms;
+            my ($pitch, $phase) = (110 + rand(120), 0);
+            my $n = int($seconds * $rate);
+            my @samples;
+            for my $i (0 .. $n - 1) {
+                my $f = $pitch * (1.1 - 0.2 * $i / $n);
+                $phase += 2 * $pi * $f / $rate;
+                my $envelope = sin($pi * $i / $n) ** 2;
+                my $v = sin($phase) + sin(2 * $phase) / 2 + sin(3 * $phase) / 3;
+                push @samples, int(32767 * $amplitude * $envelope * $v);
+            }
+            my $pause = rand() < 0.2 ? 0.4 + rand(0.6) : 0.04 + rand(0.12);
+            push @samples, (0) x int($pause * $rate);
+            print pack("s<*", @samples);
+        }'
+}
+speech | pacat --playback --raw --format=s16le --rate=48000 --channels=1 --device=voice 2>/dev/null &
+pids+=($!)
+
 "$build_dir/tellhaven" >"$scratch/tellhaven.log" 2>&1 &
 app=$!
 pids+=("$app")
@@ -77,7 +129,7 @@ cpu_seconds() {
 
 alive() { kill -0 "$1" 2>/dev/null || { echo "process $1 has ended; see $scratch/tellhaven.log" >&2; exit 1; }; }
 
-printf '%-10s %12s %12s %8s %12s\n' phase "tellhaven s" "bare s" ratio "% of a core"
+printf '%-20s %12s %12s %8s %12s\n' phase "tellhaven s" "bare s" ratio "% of a core"
 measure() {
     local app0 bare0 app1 bare1
     app0=$(cpu_seconds "$app") bare0=$(cpu_seconds "$bare")
@@ -87,7 +139,7 @@ measure() {
     alive "$bare"
     awk -v phase="$1" -v a0="$app0" -v a1="$app1" -v b0="$bare0" -v b1="$bare1" -v s="$phase_seconds" \
         'BEGIN { a = a1 - a0; b = b1 - b0; ratio = b > 0 ? sprintf("%.1f", a / b) : "-";
-                 printf "%-10s %12.3f %12.3f %8s %11.2f%%\n", phase, a, b, ratio, 100 * a / s }'
+                 printf "%-20s %12.3f %12.3f %8s %11.2f%%\n", phase, a, b, ratio, 100 * a / s }'
 }
 
 press_shortcut() { xdotool key --clearmodifiers ctrl+alt+r; }
@@ -96,7 +148,11 @@ measure idle
 press_shortcut
 # The stand-in recorder launches and starts recording.
 sleep 3
-measure recording
+measure "recording, silence"
+# The meter's stream follows the server's default source.
+pactl set-default-source voice.monitor
+sleep 1
+measure "recording, speech"
 press_shortcut
 sleep 3
 measure naming

@@ -25,10 +25,10 @@
 #include "platform/linux/LinuxNewFiles.h"
 #include "platform/linux/PlistBundles.h"
 #include "platform/linux/ProcProcesses.h"
-#include "platform/linux/PulseMicUsage.h"
 #include "platform/linux/QSettingsPreferences.h"
 #include "platform/linux/QtAppActivation.h"
-#include "platform/linux/QtAudioInput.h"
+#include "platform/linux/PulseAudioInput.h"
+#include "platform/linux/PulseMicUsage.h"
 #include "platform/linux/QtStatusItem.h"
 #include "platform/linux/SignedUpdateFeed.h"
 #include "platform/linux/QtSounds.h"
@@ -47,6 +47,7 @@
 #include "platform/standin/StandInKeyEvents.h"
 #include "platform/standin/StandInRecorder.h"
 #include "platform/standin/StandInWindow.h"
+#include "platform/standin/StandInWindowList.h"
 #include "platform/standin/StandInWorkspace.h"
 #include "runtime/QtRuntime.h"
 #include "services/AudioMeter.h"
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
     DesktopLinks links;
     StandInWorkspace workspace(recorder, [&links](const QUrl& url) { links.open(url); });
     StandInWindow recorderWindow(recorder);
-    recorderWindow.addButton("Incoming call", [&recorder, &workspace] { ringIncomingCall(recorder, workspace); });
+    recorderWindow.addButton("Incoming call",
+                             [&recorder, &workspace, &runtime] { ringIncomingCall(recorder, workspace, runtime); });
     // The stand-in's window plays another application: it is not one of ours.
     auto isOurs = [&recorderWindow](const QWidget* window) { return window != &recorderWindow; };
 
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
     QSettingsPreferences preferences(runtime.main());
     DesktopPermissions permissions;
     QtAppActivation activation(isOurs);
-    QtAudioInput microphone;
+    PulseAudioInput microphone;
     AudioMeter meter(runtime, permissions, microphone);
     XdgAutostartLoginItem loginItem(
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("autostart"),
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
     LaunchAtLogin::setMainApp(&loginItem);
     X11HotKeys hotKeys(X11HotKeys::sessionDisplay());
     GlobalHotkey hotkey(runtime, hotKeys);
-    X11WindowList windowList(X11HotKeys::sessionDisplay());
+    X11WindowList desktopWindowList(X11HotKeys::sessionDisplay());
+    StandInWindowList windowList(desktopWindowList, workspace);
     CallSignWatcher callWatcher(workspace, windowList, diagnostics);
     // The recorder panel asks for attention; it exists once launching has finished.
     QWidget* recorderPanel = nullptr;
@@ -225,7 +228,8 @@ int main(int argc, char** argv) {
         return areas;
     };
     SettingsWindowController settings(
-        {model, runtime, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar, feedUrl.host()},
+        {model, runtime, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar, processes,
+         feedUrl.host()},
         screenAreas);
     SettingsWindowController::setShared(&settings);
     FreedesktopNotificationPermission notificationPermission;

@@ -188,6 +188,8 @@ public:
     std::optional<QString> dragLayerToolTip() const;
     void offer(const StartPromptController::Prompt& prompt);
     void bringVoiceMemosForward();
+    // The same; `done` is called once Voice Memos is in front, or could not be brought there.
+    void bringVoiceMemosForward(std::function<void()> done);
     // The system's prompt, then the Accessibility pane of the settings, always.
     void requestAccessibility();
     // Asks while the question is undecided; otherwise opens the Microphone pane of the settings.
@@ -242,7 +244,8 @@ private:
     Task<> awaitStamp(std::uint64_t naming);
     // Says why a naming without a stamp leaves its recording alone.
     void notIdentified();
-    Task<> refocusAfterForward();
+    // Brings Voice Memos forward, then gives the keyboard back to the panel.
+    Task<> forwardThenRefocus();
 
     // What the user reads when the recorder does not answer.
     static constexpr const char* noAnswerText = "Voice Memos didn't respond";

@@ -216,8 +216,7 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
         startStampLookup();
         applyChrome();
         if (s_.preferences.boolValue("voiceMemosForward")) {
-            bringVoiceMemosForward();
-            spawn(s_.runtime.main(), refocusAfterForward());
+            spawn(s_.runtime.main(), forwardThenRefocus());
         } else if (auto w = window()) {
             w->makeKeyAndOrderFront();
         }
@@ -262,7 +261,13 @@ Task<> AppModel::awaitStamp(std::uint64_t naming) {
     while (isNaming(naming) && namingLookupRunning_) co_await sleepFor(seconds(0.1));
 }
 
-Task<> AppModel::refocusAfterForward() {
+Task<> AppModel::forwardThenRefocus() {
+    // A launch takes a while, and an activation may too: the pause counts from when the recorder
+    // is in front, or the keyboard would come back first and then go to the recorder.
+    CallbackAwaiter<bool> inFront([this](std::function<void(bool)> done) {
+        bringVoiceMemosForward([done] { done(true); });
+    });
+    co_await inFront;
     co_await sleepFor(seconds(0.45));
     // Hands the keyboard back to the name field once the recorder has come forward.
     if (!phase().naming()) co_return;

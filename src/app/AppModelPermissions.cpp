@@ -56,9 +56,16 @@ void AppModel::launchVoiceMemosIfNeeded() {
 }
 
 void AppModel::bringVoiceMemosForward() {
+    bringVoiceMemosForward([] {});
+}
+
+void AppModel::bringVoiceMemosForward(std::function<void()> done) {
     auto location = s_.workspace.urlForApplication(VoiceMemosAX::bundleIdentifier);
-    if (!location) return;
-    s_.workspace.openApplication(*location, true, [](std::optional<QString>) {});
+    if (!location) {
+        done();
+        return;
+    }
+    s_.workspace.openApplication(*location, true, [done = std::move(done)](std::optional<QString>) { done(); });
 }
 
 bool AppModel::frontmostAppIsFullScreen() const {

@@ -1,5 +1,7 @@
 #include "app/Prefs.h"
 
+#include <limits>
+
 namespace tellhaven::Prefs {
 
 const std::vector<std::pair<QString, QVariant>>& defaults() {
@@ -38,10 +40,23 @@ const std::vector<std::pair<QString, QVariant>>& defaults() {
     return table;
 }
 
+const std::vector<std::pair<QString, QList<Preferences::Range>>>& ranges() {
+    static const std::vector<std::pair<QString, QList<Preferences::Range>>> table{
+        {"silenceSeconds", {{3, 60}}},
+        {"nudgeLengthMinutes", {{5, 180}}},
+        // 0 switches the quiet reminder off.
+        {"nudgeQuietMinutes", {{0, 0}, {1, 30}}},
+        {"autoStopQuietMinutes", {{2, 60}}},
+        {"recordingsFinished", {{0, double(std::numeric_limits<qint64>::max())}}},
+    };
+    return table;
+}
+
 void registerDefaults(Preferences& preferences) {
     QVariantMap map;
     for (const auto& [key, value] : defaults()) map.insert(key, value);
     preferences.registerDefaults(map);
+    for (const auto& [key, accepted] : ranges()) preferences.registerRanges(key, accepted);
 }
 
 std::optional<ColorScheme> colorScheme(const Preferences& preferences) {

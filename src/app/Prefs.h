@@ -22,7 +22,12 @@ enum class ColorScheme { light, dark };
 // The registered keys with their defaults, in registration order.
 const std::vector<std::pair<QString, QVariant>>& defaults();
 
-// Registers every default in one call; repeating it is harmless.
+// The numbers each numeric key takes: those the settings window offers. A value from anywhere
+// else (an older or hand-edited file) reads as the key's default, so that no interval is ever
+// zero, negative or endless and no count is negative.
+const std::vector<std::pair<QString, QList<Preferences::Range>>>& ranges();
+
+// Registers every default and range in one call; repeating it is harmless.
 void registerDefaults(Preferences& preferences);
 
 // Light or dark from `appearance`; none follows the system.

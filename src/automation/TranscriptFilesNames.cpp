@@ -21,6 +21,16 @@ std::vector<qsizetype> characterEnds(const QString& text) {
     return ends;
 }
 
+// How far the characters that begin with a dot or a blank reach from the start. A name that
+// begins with a dot is hidden, even where the dot carries a mark, and one that begins with a
+// blank is easily taken for another. One pass, however many there are.
+qsizetype leadingDotsAndBlanks(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == u'.' || text[start].isSpace())) start = finder.toNextBoundary();
+    return start;
+}
+
 }  // namespace
 
 QString TranscriptFiles::clean(const QString& title) {
@@ -35,8 +45,7 @@ QString TranscriptFiles::clean(const QString& title) {
     }
     text = kept.trimmed();
 
-    // A name that begins with a dot is hidden. Only a dot that is a character by itself goes.
-    while (text.startsWith(u'.') && characterEnds(text).front() == 1) text.remove(0, 1);
+    text.remove(0, leadingDotsAndBlanks(text));
 
     const std::vector<qsizetype> ends = characterEnds(text);
     if (ends.size() > std::size_t(titleCharacters)) text.truncate(ends[titleCharacters - 1]);

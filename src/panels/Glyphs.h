@@ -33,6 +33,12 @@ void bell(QPainter& painter, const QRectF& box, const QColor& color);
 void phone(QPainter& painter, const QRectF& box, const QColor& color);
 // A closed padlock.
 void lock(QPainter& painter, const QRectF& box, const QColor& color);
+// The settings tabs' symbols, in outline.
+void gear(QPainter& painter, const QRectF& box, const QColor& color);
+// A ring round a dot.
+void recordCircle(QPainter& painter, const QRectF& box, const QColor& color);
+// A bell with a dot at its top right, set off from it by a gap.
+void bellBadge(QPainter& painter, const QRectF& box, const QColor& color);
 // The indeterminate progress spinner; `t` in seconds sets its turn, once round a second.
 void spinner(QPainter& painter, const QRectF& box, const QColor& color, double t);
 

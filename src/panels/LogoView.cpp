@@ -34,7 +34,10 @@ QSize LogoView::sizeHint() const { return design.toSize(); }
 
 void LogoView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    picture_.paint(painter, size(), appearance_, [this](QPainter& picture) { draw(picture); });
+}
+
+void LogoView::draw(QPainter& painter) const {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double scale = std::min(width() / design.width(), height() / design.height());
     painter.translate((width() - design.width() * scale) / 2, (height() - design.height() * scale) / 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/KeptPicture.h"
 #include "panels/Theme.h"
 
 #include <QWidget>
@@ -22,7 +23,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void draw(QPainter& painter) const;
+
     Theme::Appearance appearance_ = Theme::Appearance::unknown;
+    // The level ring's glow reaches under the logo, which is then repainted on every frame.
+    KeptPicture<Theme::Appearance> picture_;
 };
 
 }  // namespace tellhaven

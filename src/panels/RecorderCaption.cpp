@@ -37,6 +37,8 @@ QLabel* text(const QString& content, const QFont& font, const QColor& color, QWi
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFont(font);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Inside a button a label would take the button's text colour.
+    label->setForegroundRole(QPalette::WindowText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -53,12 +55,13 @@ QColor withOpacity(QColor color, double opacity) {
     return color;
 }
 
-// A column of centred rows with `spacing` between them and `margin` on either side.
+// A column of rows with `spacing` between them and `margin` on either side. Texts span its width
+// and centre their lines; a column narrowed to its content would wrap a short text that fits.
 QVBoxLayout* column(QWidget* owner, int spacing, int margin) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margin, 0, margin, 0);
     layout->setSpacing(spacing);
-    layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    layout->setAlignment(Qt::AlignTop);
     return layout;
 }
 

@@ -20,6 +20,8 @@ RecorderPanel::RecorderPanel(const WindowCompositing& compositing, WindowDesktop
       onMouseDown_(std::move(onMouseDown)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The compact recording panel's tip tells the time while the user works elsewhere.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(initialSize);
     // The window's own events come before any view sees them: that is where the hook sits.
     create();

@@ -28,6 +28,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tellhaven {
@@ -71,14 +72,15 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
       preferences_(preferences),
       frames_(frames),
       dragArea_(new WindowDragArea(this)),
-      logo_(new LogoView(this)),
-      ring_(new RingVisualizer(frames, this)),
-      recordButton_(new RecordButton(frames, this)),
-      namingView_(new NamingView(new NamePill(model, runtime, frames), this)),
-      caption_(new RecorderCaption(model, runtime, frames, this)),
-      skipButton_(new CornerButton(frames, 15, this)),
-      pauseButton_(new CornerButton(frames, 15, this)),
-      deleteButton_(new CornerButton(frames, 16, this)),
+      fullLayout_(new QWidget(this)),
+      logo_(new LogoView(fullLayout_)),
+      ring_(new RingVisualizer(frames, fullLayout_)),
+      recordButton_(new RecordButton(frames, fullLayout_)),
+      namingView_(new NamingView(new NamePill(model, runtime, frames), fullLayout_)),
+      caption_(new RecorderCaption(model, runtime, frames, fullLayout_)),
+      skipButton_(new CornerButton(frames, 15, fullLayout_)),
+      pauseButton_(new CornerButton(frames, 15, fullLayout_)),
+      deleteButton_(new CornerButton(frames, 16, fullLayout_)),
       recordButtonFade_(new QGraphicsOpacityEffect(recordButton_)),
       namingFade_(new QGraphicsOpacityEffect(namingView_)),
       returnShortcut_(new QShortcut(QKeySequence(Qt::Key_Return), this)),
@@ -88,6 +90,9 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
     setFixedSize(layoutSize);
     dragArea_->setObjectName("dragArea");
     dragArea_->setGeometry(rect());
+    fullLayout_->setObjectName("fullLayout");
+    fullLayout_->setFixedSize(layoutSize);
+    for (QWidget* layout : layouts()) layout->setGraphicsEffect(new QGraphicsOpacityEffect(layout));
     compactStandby_->setObjectName("compactStandby");
     compactRecording_->setObjectName("compactRecording");
     compactNaming_->setObjectName("compactNaming");
@@ -122,6 +127,7 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
     connect(returnShortcut_, &QShortcut::activated, this, [this] { model_.bringVoiceMemosForward(); });
 
     // The layout the panel opens with shows at once; only later changes are animated.
+    shownLayout_ = layoutFor(model_.useCompact());
     namingShown_ = model_.phase().naming() != nullptr;
     recordingShown_ = model_.phase().recording() != nullptr;
     namingBlend_.jump(namingShown_ ? 1 : 0);
@@ -217,7 +223,7 @@ void RecorderWindowView::render() {
         const QDateTime now = frames_.frameDate();
         const bool hoverChanged = std::exchange(hoverChanged_, false);
         renderAppearance();
-        renderLayout();
+        renderLayout(now);
         renderCentre(now);
         renderCornerButtons(hoverChanged);
         const auto state = RecorderCaption::State::of(model_, hovered_, silenceLimit());
@@ -243,22 +249,44 @@ void RecorderWindowView::renderAppearance() {
     update();
 }
 
-// The compact view of the phase, or the full layout, at the size the model gives the panel.
-void RecorderWindowView::renderLayout() {
+QWidget* RecorderWindowView::layoutFor(bool compact) const {
     const AppModel::Phase& phase = model_.phase();
-    compact_ = model_.useCompact();
+    if (!compact) return fullLayout_;
+    if (phase.recording()) return compactRecording_;
+    if (phase.naming()) return compactNaming_;
+    return compactStandby_;
+}
+
+std::array<QWidget*, 4> RecorderWindowView::layouts() const {
+    return {fullLayout_, compactStandby_, compactRecording_, compactNaming_};
+}
+
+// The compact view of the phase, or the full layout, at the size the model gives the panel.
+// Entering or leaving naming, the one layout fades into the other.
+void RecorderWindowView::renderLayout(const QDateTime& now) {
+    const AppModel::Phase& phase = model_.phase();
+    QWidget* wanted = layoutFor(model_.useCompact());
+    if (wanted != shownLayout_) {
+        const bool namingChanged = (phase.naming() != nullptr) != namingShown_;
+        leavingLayout_ = namingChanged ? shownLayout_ : nullptr;
+        leavingSize_ = size();
+        shownLayout_ = wanted;
+        layoutSwitch_.jump(0);
+        if (leavingLayout_)
+            layoutSwitch_.animate(1, now, namingEase);
+        else
+            layoutSwitch_.jump(1);
+    }
     const QSize size = model_.layoutSize();
     if (this->size() != size) {
         setFixedSize(size);
         dragArea_->setGeometry(rect());
     }
-    compactStandby_->setVisible(compact_ && phase.isIdle());
-    compactRecording_->setVisible(compact_ && phase.recording());
-    compactNaming_->setVisible(compact_ && phase.naming());
-    for (QWidget* part : std::initializer_list<QWidget*>{compactStandby_, compactRecording_, compactNaming_})
-        part->move((width() - part->width()) / 2, (height() - part->height()) / 2);
-    logo_->setVisible(!compact_);
-    caption_->setVisible(!compact_);
+    for (QWidget* layout : layouts()) {
+        layout->move((width() - layout->width()) / 2, (height() - layout->height()) / 2);
+        // The layout on its way out takes no clicks.
+        layout->setAttribute(Qt::WA_TransparentForMouseEvents, layout != shownLayout_);
+    }
 }
 
 void RecorderWindowView::renderCentre(const QDateTime& now) {
@@ -306,12 +334,12 @@ void RecorderWindowView::renderCornerButtons(bool hoverChanged) {
     const bool paused = model_.isPaused();
     const bool armed = model_.confirmingDelete();
 
-    skipButton_->setVisible(!compact_ && naming);
+    skipButton_->setVisible(naming);
     skipButton_->setEnabled(!busy);
-    deleteButton_->setVisible(!compact_ && naming);
+    deleteButton_->setVisible(naming);
     deleteButton_->setEnabled(!busy);
     deleteButton_->setAccessibleName(armed ? "Confirm delete recording" : "Delete recording");
-    pauseButton_->setVisible(!compact_ && phase.recording());
+    pauseButton_->setVisible(phase.recording() != nullptr);
     pauseButton_->setGlyph(paused ? Glyphs::play : Glyphs::pause);
     pauseButton_->setAccessibleName(paused ? "Resume recording" : "Pause recording");
 
@@ -325,10 +353,10 @@ void RecorderWindowView::renderCornerButtons(bool hoverChanged) {
 void RecorderWindowView::showAnimatedValues(const QDateTime& now) {
     const double blend = namingBlend_.valueAt(now);
     const bool blendSettled = namingBlend_.settledAt(now);
-    namingView_->setVisible(!compact_ && (blend > 0 || namingBlend_.target() > 0));
+    namingView_->setVisible(blend > 0 || namingBlend_.target() > 0);
     namingFade_->setOpacity(blend);
     namingFade_->setEnabled(!blendSettled);
-    recordButton_->setVisible(!compact_ && (blend < 1 || namingBlend_.target() < 1));
+    recordButton_->setVisible(blend < 1 || namingBlend_.target() < 1);
     recordButtonFade_->setOpacity(1 - blend);
     recordButtonFade_->setEnabled(!blendSettled);
 
@@ -337,12 +365,24 @@ void RecorderWindowView::showAnimatedValues(const QDateTime& now) {
     ring_->setScale(ringScale_.valueAt(now));
     recordButton_->setFormProgress(buttonForm_.valueAt(now));
     // An invisible ring need not follow the frames.
-    ring_->setVisible(!compact_ && !(ringOpacity_.target() == 0 && ringOpacity_.settledAt(now)));
+    ring_->setVisible(!(ringOpacity_.target() == 0 && ringOpacity_.settledAt(now)));
+
+    const double shown = layoutSwitch_.valueAt(now);
+    const bool switching = !layoutSwitch_.settledAt(now);
+    for (QWidget* layout : layouts()) {
+        const double opacity = layout == shownLayout_ ? shown : layout == leavingLayout_ && switching ? 1 - shown : 0;
+        layout->setVisible(opacity > 0 || layout == shownLayout_);
+        auto* fade = static_cast<QGraphicsOpacityEffect*>(layout->graphicsEffect());
+        fade->setOpacity(opacity);
+        fade->setEnabled(opacity < 1);
+    }
+    if (switching || leavingLayout_) update();
+    if (!switching) leavingLayout_ = nullptr;
 }
 
 bool RecorderWindowView::animationsSettled(const QDateTime& now) const {
     return namingBlend_.settledAt(now) && ringOpacity_.settledAt(now) && ringScale_.settledAt(now) &&
-           buttonForm_.settledAt(now);
+           buttonForm_.settledAt(now) && layoutSwitch_.settledAt(now) && !leavingLayout_;
 }
 
 void RecorderWindowView::followAnimations(const QDateTime& now) {
@@ -384,17 +424,32 @@ void RecorderWindowView::passToDragLayer(QEvent* event) {
 
 void RecorderWindowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    background_.paint(painter, size(), appearance_, [this](QPainter& background) { paintBackground(background); });
+    const QRectF frame = frameAt(frames_.frameDate());
+    background_.paint(painter, size(), {appearance_, frame},
+                      [this, frame](QPainter& background) { paintBackground(background, frame); });
 }
 
-void RecorderWindowView::paintBackground(QPainter& painter) const {
+QRectF RecorderWindowView::frameAt(const QDateTime& now) const {
     const QRectF bounds(rect());
-    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+    if (!leavingLayout_) return bounds;
+    const double t = layoutSwitch_.valueAt(now);
+    QRectF frame(0, 0, leavingSize_.width() + (width() - leavingSize_.width()) * t,
+                 leavingSize_.height() + (height() - leavingSize_.height()) * t);
+    frame.moveCenter(bounds.center());
+    return frame;
+}
+
+// A frame larger than the window is cut to the window's own rounded shape.
+void RecorderWindowView::paintBackground(QPainter& painter, const QRectF& frame) const {
+    const QRectF bounds(rect());
+    const QRectF shown = frame.intersected(bounds);
+    const QPainterPath shape = outline(shown);
+    QLinearGradient gradient(shown.topLeft(), shown.bottomLeft());
     gradient.setColorAt(0, Theme::backgroundTop.resolved(appearance_));
     gradient.setColorAt(1, Theme::backgroundBottom.resolved(appearance_));
-    painter.fillPath(outline(bounds), gradient);
+    painter.fillPath(shape, gradient);
     QPainterPath edge;
-    edge.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+    edge.addRoundedRect(shown.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
     painter.setPen(QPen(Theme::hairline.resolved(appearance_), 1));
     painter.drawPath(edge);
 }

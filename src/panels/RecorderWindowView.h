@@ -11,7 +11,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QGraphicsOpacityEffect;
@@ -76,7 +78,10 @@ private:
     // Brings every child in line with the model; safe to call again from inside itself.
     void render();
     void renderAppearance();
-    void renderLayout();
+    void renderLayout(const QDateTime& now);
+    // The compact view of the phase, or the full layout.
+    QWidget* layoutFor(bool compact) const;
+    std::array<QWidget*, 4> layouts() const;
     void renderCentre(const QDateTime& now);
     void renderCornerButtons(bool hoverChanged);
     void pointerEntered(Hover button);
@@ -86,7 +91,10 @@ private:
     void followAnimations(const QDateTime& now);
     bool animationsSettled(const QDateTime& now) const;
     void showAnimatedValues(const QDateTime& now);
-    void paintBackground(QPainter& painter) const;
+    // The rounded panel as drawn at `now`: while the layout switches, its size moves from the
+    // last layout's to this one's, within the window.
+    QRectF frameAt(const QDateTime& now) const;
+    void paintBackground(QPainter& painter, const QRectF& frame) const;
     // Hands the drag layer what a control over it left: a press outside a button's circle, or
     // anywhere on a compact view that no control takes.
     void passToDragLayer(QEvent* event);
@@ -96,6 +104,8 @@ private:
     FrameClock& frames_;
 
     WindowDragArea* dragArea_;
+    // The full layout's parts sit on this, so that the layout fades as one.
+    QWidget* fullLayout_;
     LogoView* logo_;
     RingVisualizer* ring_;
     RecordButton* recordButton_;
@@ -111,6 +121,13 @@ private:
     CompactStandby* compactStandby_;
     CompactRecording* compactRecording_;
     CompactNaming* compactNaming_;
+    // The layout shown, and the one fading out while the phase enters or leaves naming with a
+    // switch between the full and the compact layout.
+    QWidget* shownLayout_ = nullptr;
+    QWidget* leavingLayout_ = nullptr;
+    QSize leavingSize_;
+    // 0 shows the leaving layout, 1 the shown one.
+    Transition layoutSwitch_{1};
 
     std::optional<Hover> hovered_;
     // The next render follows a change of `hovered_`, whose colours ease over.
@@ -120,7 +137,6 @@ private:
     // What the drag layer leaves comes back here, and goes no further.
     bool passing_ = false;
     Theme::Appearance appearance_ = Theme::Appearance::unknown;
-    bool compact_ = false;
     bool namingShown_ = false;
     bool recordingShown_ = false;
     // 0 shows the record button, 1 the naming view; they cross-fade as naming begins and ends.
@@ -130,7 +146,7 @@ private:
     // 0 draws the record button's start form, 1 its stop form.
     Transition buttonForm_;
     // The ring repaints part of the background on every frame.
-    KeptPicture<Theme::Appearance> background_;
+    KeptPicture<std::pair<Theme::Appearance, QRectF>> background_;
     Subscription animationFrames_;
     std::vector<Subscription> observations_;
 };

@@ -3,6 +3,7 @@
 #include "panels/PerceptualMix.h"
 #include "panels/Theme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -115,11 +116,14 @@ void RingVisualizer::onFrame() {
     update(reachRect().united(drawnReach_));
 }
 
-void RingVisualizer::paintEvent(QPaintEvent*) {
+void RingVisualizer::paintEvent(QPaintEvent* event) {
     const auto frame = spokes(levels_, FrameClock::referenceSeconds(frames_.frameDate()), warmth_);
     QPainter painter(this);
     painter.setOpacity(opacity_);
-    drawnReach_ = reachRect();
+    // A repaint of part of the ring, for a neighbour's sake, leaves the rest of the last frame on
+    // screen: the next frame must clear it as well.
+    const QRect reach = reachRect();
+    drawnReach_ = QRegion(drawnReach_).subtracted(event->region()).isEmpty() ? reach : drawnReach_.united(reach);
     painter_.paint(painter, QRectF(rect()).center(), scale_, spokeReach_, frame);
 }
 

@@ -100,10 +100,16 @@ StartPromptView::StartPromptView(const StartPromptController::Prompt& prompt, Th
     notNowButton->setFont(panelFont(11));
     notNowButton->setAutoRaise(true);
     notNowButton->setPopupMode(QToolButton::MenuButtonPopup);
-    QPalette buttonPalette = notNowButton->palette();
-    for (auto role : {QPalette::ButtonText, QPalette::WindowText})
-        buttonPalette.setColor(role, Theme::fieldText.resolved(appearance));
-    notNowButton->setPalette(buttonPalette);
+    // Drawn in the card's colours in every state: the desktop's pressed look is a light panel,
+    // on which the card's light text of a dark card vanishes.
+    const QColor text = Theme::fieldText.resolved(appearance);
+    const QString pressed = QString("rgba(%1, %2, %3, 36)").arg(text.red()).arg(text.green()).arg(text.blue());
+    notNowButton->setStyleSheet(
+        QString("QToolButton { color: %1; background: transparent; border: none; border-radius: 4px;"
+                " padding: 1px 16px 1px 4px; }"
+                "QToolButton:pressed, QToolButton::menu-button:pressed { background: %2; }"
+                "QToolButton::menu-button { border: none; border-radius: 4px; width: 14px; }")
+            .arg(text.name(), pressed));
     auto* menu = new QMenu(notNowButton);
     // The menu pops up in the desktop's own colours, not the card's.
     menu->setPalette(QGuiApplication::palette());

@@ -43,6 +43,8 @@ inline constexpr Color redTop{{1.0f, 0.37f, 0.43f}};
 inline constexpr Color redBottom{{0.89f, 0.17f, 0.27f}};
 // The desktop's standard orange: notices and warning badges.
 inline constexpr Color orange{{1.0f, 0.584f, 0.0f}, {1.0f, 0.624f, 0.039f}};
+// The green of what is allowed or passed; darker than the desktop's own in light, to read on white.
+inline constexpr Color green{{0.118f, 0.51f, 0.196f}, {0.188f, 0.82f, 0.345f}};
 
 // The desktop's appearance, judged by the lightness of its window colour; unknown before the
 // application exists.

@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,9 +79,10 @@ std::optional<QString> asString(const QVariant& v) {
 
 std::optional<QStringList> asStringList(const QVariant& v) {
     if (v.typeId() == QMetaType::QStringList) return v.toStringList();
-    // An INI file writes an empty list as an invalid value and a one-item list as plain text.
+    // An INI file writes a one-item list as plain text, and an empty one as empty text (or, in
+    // Qt's spelling, as an invalid value).
     if (!v.isValid()) return QStringList{};
-    if (v.typeId() == QMetaType::QString) return QStringList{v.toString()};
+    if (v.typeId() == QMetaType::QString) return v.toString().isEmpty() ? QStringList{} : QStringList{v.toString()};
     if (v.typeId() == QMetaType::QVariantList) {
         QStringList list;
         for (const QVariant& item : v.toList()) {
@@ -128,7 +130,18 @@ std::optional<QVariant> Preferences::user(const QString& key) const {
     if (!v) return std::nullopt;
     auto found = registered_.find(key);
     if (found != registered_.end() && !fits(*v, *found)) return std::nullopt;
+    if (!inRange(key, *v)) return std::nullopt;
     return v;
+}
+
+bool Preferences::inRange(const QString& key, const QVariant& value) const {
+    const auto ranges = ranges_.find(key);
+    if (ranges == ranges_.end()) return true;
+    const std::optional<double> number = asDouble(value);
+    // Not a number, NaN and the infinities fall outside every range.
+    return number && std::any_of(ranges->begin(), ranges->end(), [&](const Range& range) {
+               return *number >= range.minimum && *number <= range.maximum;
+           });
 }
 
 template <class T>
@@ -171,6 +184,8 @@ void Preferences::remove(const QString& key) {
 void Preferences::registerDefaults(const QVariantMap& defaults) {
     for (auto it = defaults.begin(); it != defaults.end(); ++it) registered_.insert(it.key(), it.value());
 }
+
+void Preferences::registerRanges(const QString& key, const QList<Range>& ranges) { ranges_.insert(key, ranges); }
 
 void Preferences::changed() {
     std::weak_ptr<Observers> weak = observers_;

@@ -3,6 +3,8 @@
 #include "runtime/Executor.h"
 #include "runtime/Observed.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,9 +20,16 @@ namespace tellhaven {
 //
 // Typed reads take the user's value when it has the wanted type, else the registered default,
 // else the type's empty value, so that one malformed entry never spoils the others. A user's
-// value that does not read as its registered default's type counts as unset for every read.
+// value that does not read as its registered default's type, or a number outside the ranges
+// registered for its key, counts as unset for every read.
 class Preferences {
 public:
+    // Numbers from `minimum` to `maximum`, both included.
+    struct Range {
+        double minimum;
+        double maximum;
+    };
+
     virtual ~Preferences() = default;
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -40,6 +49,8 @@ public:
 
     // Never written to storage, and never hides a value the user has set.
     void registerDefaults(const QVariantMap& defaults);
+    // From now on a value of `key` counts only when it is a finite number within one of `ranges`.
+    void registerRanges(const QString& key, const QList<Range>& ranges);
 
     // Observers hear of every write, the application's own included, in a job queued on the main
     // executor: writes made together are seen together.
@@ -53,8 +64,9 @@ protected:
     virtual void erase(const QString& key) = 0;
 
 private:
-    // The stored value, unless it does not fit the registered default.
+    // The stored value, unless it does not fit the registered default or ranges.
     std::optional<QVariant> user(const QString& key) const;
+    bool inRange(const QString& key, const QVariant& value) const;
     // The user's value when `convert` takes it, else the registered default when it does.
     template <class T>
     std::optional<T> typed(const QString& key, std::optional<T> (*convert)(const QVariant&)) const;
@@ -62,6 +74,7 @@ private:
 
     Executor& main_;
     QVariantMap registered_;
+    QHash<QString, QList<Range>> ranges_;
     std::shared_ptr<Observers> observers_ = std::make_shared<Observers>();
 };
 

@@ -26,6 +26,8 @@ public:
     virtual std::optional<std::int64_t> parent(std::int64_t pid) = 0;
     // A running application with this identifier, if any.
     virtual std::optional<ProcessApplication> runningApplication(const QString& bundleIdentifier) = 0;
+    // The name of an application we know by this identifier, running or not.
+    virtual std::optional<QString> applicationName(const QString& bundleIdentifier) = 0;
 };
 
 }  // namespace tellhaven

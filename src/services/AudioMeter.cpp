@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace tellhaven {
@@ -76,11 +77,20 @@ void AudioMeter::reset() {
     lastEmit_ = lastSound_ = runtime_.now();
 }
 
+// Each buffer is measured where it arrives. A delivery of several hands over the loudest once:
+// all of them were heard by now, so all belong to the next sample, and a buffer that is not a
+// number counts only when none of them is.
 AudioInput::BufferHandler AudioMeter::bufferHandler() {
     return [this, alive = std::weak_ptr<int>(alive_), &main = runtime_.main()](std::span<const float> samples) {
-        const float db = decibels(samples);
-        main.post([this, alive, db] {
-            if (!alive.expired()) ingest(db);
+        float loudest = std::numeric_limits<float>::quiet_NaN();
+        do {
+            const std::size_t length = std::min(samples.size(), AudioInput::framesPerBuffer);
+            const float db = decibels(samples.first(length));
+            if (std::isnan(loudest) || db > loudest) loudest = db;
+            samples = samples.subspan(length);
+        } while (!samples.empty());
+        main.post([this, alive, loudest] {
+            if (!alive.expired()) ingest(loudest);
         });
     };
 }

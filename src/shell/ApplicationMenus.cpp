@@ -1,5 +1,7 @@
 #include "shell/ApplicationMenus.h"
 
+#include "shell/LiteralTitle.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -34,14 +36,14 @@ ApplicationMenus::~ApplicationMenus() = default;
 
 void ApplicationMenus::build() {
     for (const TellhavenApp::Menu& menu : app_.commands()) {
-        QMenu* qmenu = menuBar_->addMenu(menu.title);
+        QMenu* qmenu = menuBar_->addMenu(literalTitle(menu.title));
         menus_.append(qmenu);
         for (const TellhavenApp::MenuItem& item : menu.items) {
             if (item.isSeparator()) {
                 qmenu->addSeparator();
                 continue;
             }
-            QAction* action = qmenu->addAction(item.title);
+            QAction* action = qmenu->addAction(literalTitle(item.title));
             action->setShortcut(QKeySequence(item.shortcut, QKeySequence::PortableText));
             // The work as the commands give it at the moment of the choice.
             const auto index = static_cast<std::size_t>(actions_.size());
@@ -63,7 +65,7 @@ void ApplicationMenus::refresh() {
     const std::vector<TellhavenApp::MenuItem> items = commandItems(app_.commands());
     for (std::size_t index = 0; index < items.size(); ++index) {
         QAction* action = actions_.at(static_cast<qsizetype>(index));
-        action->setText(items[index].title);
+        action->setText(literalTitle(items[index].title));
         action->setEnabled(items[index].enabled);
     }
 }

@@ -11,7 +11,6 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QPointer>
@@ -91,17 +90,13 @@ DiagnosticsSection::DiagnosticsSection(AppModel& model, Diagnostics& diagnostics
 void DiagnosticsSection::showChecks() {
     while (rows_->rowCount() > 0) rows_->removeRow(0);
     for (const Diagnostics::Check& check : diagnostics_.checks()) {
-        const QColor color = check.ok ? QColor(40, 170, 70) : QColor(230, 130, 20);
+        const Theme::Color tone = check.ok ? Theme::green : Theme::orange;
         auto* label = new QWidget;
         label->setObjectName(check.id.toString());
         auto* labelRow = new QHBoxLayout(label);
         labelRow->setContentsMargins(0, 0, 0, 0);
-        labelRow->addWidget(new SymbolLabel(check.ok ? SymbolLabel::checkmark : SymbolLabel::warning, color));
-        auto* name = new QLabel(check.name);
-        QPalette palette = name->palette();
-        palette.setColor(QPalette::WindowText, color);
-        name->setPalette(palette);
-        labelRow->addWidget(name);
+        labelRow->addWidget(new SymbolLabel(check.ok ? SymbolLabel::checkmark : SymbolLabel::warning, tone));
+        labelRow->addWidget(new ToneLabel(check.name, tone));
         auto* detail = SettingsForm::helpText(check.detail);
         detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rows_->addRow(label, detail);

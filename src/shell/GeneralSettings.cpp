@@ -6,6 +6,7 @@
 #include "platform/Workspace.h"
 #include "services/AudioMeter.h"
 #include "shell/DiagnosticsSection.h"
+#include "shell/LiteralTitle.h"
 #include "shell/LoginSwitch.h"
 #include "shell/PreferenceBinding.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,13 +29,36 @@ namespace tellhaven {
 
 namespace {
 
-const QColor orange(230, 130, 20);
-
 // A whole number by truncation toward zero, with no integer conversion on the way.
 // Adding zero turns a negative zero into zero.
 QString whole(double value) { return QString::number(std::trunc(value) + 0.0, 'f', 0); }
 
 QCheckBox* toggle(const QString& title) { return new QCheckBox(title); }
+
+// One segment of a segmented control. The chosen one is filled with the look's highlight: the
+// style's own pressed shade hardly differs from a plain button in a dark look.
+class Segment final : public QToolButton {
+public:
+    explicit Segment(const QString& title) {
+        setText(title);
+        setCheckable(true);
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        if (isChecked()) {
+            option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Highlight));
+            option.palette.setColor(QPalette::ButtonText, option.palette.color(QPalette::HighlightedText));
+            option.state &= ~(QStyle::State_On | QStyle::State_Sunken);
+            option.state |= QStyle::State_Raised;
+        }
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
 
 // "Allow…" while the permission is missing, "Allowed" once it is given; shown one at a time.
 QStackedWidget* permissionRow(std::function<void()> allow) {
@@ -71,7 +97,7 @@ QString GeneralSettings::micLevelText(double currentDb, double thresholdDb, doub
 
 void GeneralSettings::buildStatus() {
     QFormLayout* form = section("Status");
-    micLevel_ = new QLabel;
+    micLevel_ = new ToneLabel({});
     micLevel_->setObjectName("micLevel");
     form->addRow("Mic level", micLevel_);
     auto* accessibility = permissionRow([this] { s_.model.requestAccessibility(); });
@@ -99,15 +125,13 @@ void GeneralSettings::showStatus() {
     auto* form = static_cast<QFormLayout*>(micLevel_->parentWidget()->layout());
     form->setRowVisible(micLevel_, recording);
     const AudioMeter& meter = s_.model.meter();
-    QPalette palette = micLevel_->palette();
     if (meter.isListening()) {
         micLevel_->setText(micLevelText(meter.currentDb(), meter.thresholdDb(), meter.silentFor()));
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+        micLevel_->setTone(std::nullopt);
     } else {
         micLevel_->setText(s_.model.isPaused() ? "Paused" : "Not listening (microphone not allowed?)");
-        palette.setColor(QPalette::WindowText, orange);
+        micLevel_->setTone(Theme::orange);
     }
-    micLevel_->setPalette(palette);
     findChild<QStackedWidget*>("accessibility")->setCurrentIndex(s_.model.accessibilityGranted() ? 1 : 0);
     findChild<QStackedWidget*>("microphone")->setCurrentIndex(s_.model.microphoneGranted() ? 1 : 0);
 }
@@ -131,10 +155,7 @@ void GeneralSettings::buildWindow() {
     appearance->setObjectName("appearance");
     int id = 0;
     for (const char* title : {"Auto", "Light", "Dark"}) {
-        auto* segment = new QToolButton;
-        segment->setText(title);
-        segment->setCheckable(true);
-        segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        auto* segment = new Segment(title);
         appearance->addButton(segment, id++);
         segmentRow->addWidget(segment);
     }
@@ -196,7 +217,7 @@ void GeneralSettings::buildBehavior() {
     form->addRow(helpText("To open Voice Memos any time: double-click the Tellhaven window (anywhere you can drag it), "
                           "press Return when it's idle (for example right after naming a recording), or use "
                           "Recording ▸ Show Voice Memos (⇧⌘V)."));
-    form->addRow(makeLoginSwitch());
+    form->addRow(new LoginSwitch);
 }
 
 void GeneralSettings::buildUpdates() {
@@ -227,7 +248,7 @@ void GeneralSettings::buildSupport() {
                                std::pair{"Terms of Use", &AppLinks::terms}}) {
         const std::optional<QUrl>& url = link();
         if (!url) continue;
-        auto* button = new QPushButton(title);
+        auto* button = new QPushButton(literalTitle(title));
         connect(button, &QPushButton::clicked, this, [this, page = *url] { s_.workspace.openURL(page); });
         row->addWidget(button);
     }

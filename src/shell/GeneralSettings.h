@@ -5,8 +5,6 @@
 
 #include <vector>
 
-class QLabel;
-
 namespace tellhaven {
 
 class PreferenceBinding;
@@ -32,7 +30,7 @@ private:
 
     SettingsServices s_;
     PreferenceBinding* binding_;
-    QLabel* micLevel_ = nullptr;
+    ToneLabel* micLevel_ = nullptr;
     QWidget* accessibilityRow_[2] = {};
     QWidget* microphoneRow_[2] = {};
     std::vector<Subscription> observations_;

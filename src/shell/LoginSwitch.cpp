@@ -3,8 +3,6 @@
 #include "platform/LoginItem.h"
 #include "services/LaunchAtLogin.h"
 
-#include <QCheckBox>
-
 namespace tellhaven {
 
 namespace {
@@ -13,19 +11,23 @@ bool enabled() { return LaunchAtLogin::mainApp().status() == LoginItem::Status::
 
 }  // namespace
 
-QCheckBox* makeLoginSwitch(QWidget* parent) {
-    auto* login = new QCheckBox("Open Tellhaven when I log in", parent);
-    login->setObjectName("launchAtLogin");
-    login->setChecked(enabled());
-    QObject::connect(login, &QCheckBox::clicked, login, [login](bool on) {
+LoginSwitch::LoginSwitch(QWidget* parent) : QCheckBox("Open Tellhaven when I log in", parent) {
+    setObjectName("launchAtLogin");
+    setChecked(enabled());
+    // Only a user's click: reading the system back is no change to make.
+    connect(this, &QCheckBox::clicked, this, [this](bool on) {
         if (LaunchAtLogin::set(on)) return;
         const bool now = enabled();
-        if (now == login->isChecked()) return;
+        if (now == isChecked()) return;
         // Setting the switch back is a change of its own: it asks the system once more.
-        login->setChecked(now);
+        setChecked(now);
         LaunchAtLogin::set(now);
     });
-    return login;
+}
+
+void LoginSwitch::showEvent(QShowEvent* event) {
+    setChecked(enabled());
+    QCheckBox::showEvent(event);
 }
 
 }  // namespace tellhaven

@@ -3,7 +3,9 @@
 #include "app/AppModel.h"
 #include "platform/Calendar.h"
 #include "platform/Preferences.h"
+#include "platform/Processes.h"
 #include "platform/Workspace.h"
+#include "shell/LiteralTitle.h"
 #include "shell/PreferenceBinding.h"
 
 #include <QCheckBox>
@@ -147,15 +149,14 @@ void PromptSettings::showNeverList() {
     const QStringList never = s_.preferences.stringListValue("neverPromptApps");
     neverList_->setVisible(!never.isEmpty());
     for (const QString& bundleId : never) {
-        QString name = bundleId;
-        if (auto url = s_.workspace.urlForApplication(bundleId)) name = QFileInfo(*url).fileName().remove(".app");
+        const QString name = applicationName(bundleId);
         auto* again = new QPushButton("Allow again");
         connect(again, &QPushButton::clicked, this, [this, bundleId] {
             QStringList kept = s_.preferences.stringListValue("neverPromptApps");
             kept.removeAll(bundleId);
             s_.preferences.setValue("neverPromptApps", kept);
         });
-        rows->addRow("Never ask for " + name, again);
+        rows->addRow(literalTitle("Never ask for " + name), again);
     }
     if (never.size() >= 2) {
         auto* all = new QPushButton("Allow all again");
@@ -163,6 +164,13 @@ void PromptSettings::showNeverList() {
         rows->addRow(all);
     }
     rows->addRow(helpText("“Never” covers every call in that app, for example all of Edge's, including Google Meet."));
+}
+
+// An installed application by its bundle's name; else by the name the offer card gave it, from the
+// applications the desktop's processes are matched with; else by its identifier.
+QString PromptSettings::applicationName(const QString& bundleId) const {
+    if (auto url = s_.workspace.urlForApplication(bundleId)) return QFileInfo(*url).fileName().remove(".app");
+    return s_.processes.applicationName(bundleId).value_or(bundleId);
 }
 
 void PromptSettings::buildAboutCalls() {

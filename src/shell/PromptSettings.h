@@ -27,6 +27,7 @@ private:
     void readCalendarAccess();
     void showCalendarAccess();
     void showNeverList();
+    QString applicationName(const QString& bundleId) const;
 
     SettingsServices s_;
     PreferenceBinding* binding_;

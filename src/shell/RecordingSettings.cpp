@@ -14,10 +14,8 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -58,8 +56,6 @@ RecordingSettings::RecordingSettings(SettingsServices services, QWidget* parent)
 }
 
 QString RecordingSettings::folderDisplayName(const QString& path) {
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (QDir(path) == QDir(downloads)) return QStandardPaths::displayName(QStandardPaths::DownloadLocation);
     const QString name = QDir(path).dirName();
     return name.isEmpty() ? path : name;
 }
@@ -204,7 +200,7 @@ void RecordingSettings::buildShortcut() {
     holderRow->addWidget(recorder);
     holderRow->addStretch(1);
     form->addRow("Shortcut", holder);
-    auto* problem = calloutText({}, QColor(230, 130, 20));
+    auto* problem = calloutText({}, Theme::orange);
     problem->setObjectName("hotkeyProblem");
     form->addRow(problem);
     auto showProblem = [this, recorder, problem] {

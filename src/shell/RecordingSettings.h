@@ -27,8 +27,8 @@ public:
     void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
     void chooseTranscriptFolder();
 
-    // What the "Save to" row shows for a folder: the desktop's name for the Downloads folder, else
-    // the folder's own name.
+    // What the "Save to" row shows for a folder: its own name, as the file manager shows it (the
+    // Downloads folder reads "Downloads"); the whole path for the root.
     static QString folderDisplayName(const QString& path);
 
 protected:

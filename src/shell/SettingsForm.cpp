@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -56,21 +55,14 @@ QWidget* SettingsForm::sectionWidget(const QString& id) const {
     return id.isEmpty() ? nullptr : content_->findChild<QGroupBox*>(id, Qt::FindDirectChildrenOnly);
 }
 
-QLabel* SettingsForm::helpText(const QString& text) {
-    return calloutText(text, QColor());
-}
+ToneLabel* SettingsForm::helpText(const QString& text) { return calloutText(text, std::nullopt); }
 
-QLabel* SettingsForm::calloutText(const QString& text, const QColor& color) {
-    auto* label = new QLabel(text);
+ToneLabel* SettingsForm::calloutText(const QString& text, std::optional<Theme::Color> tone) {
+    auto* label = new ToneLabel(text, tone);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.92);
     label->setFont(font);
-    QPalette palette = label->palette();
-    QColor shown = color.isValid() ? color : palette.color(QPalette::WindowText);
-    if (!color.isValid()) shown.setAlphaF(0.6);
-    palette.setColor(QPalette::WindowText, shown);
-    label->setPalette(palette);
     return label;
 }
 
@@ -79,12 +71,8 @@ QWidget* SettingsForm::allowedLabel() {
     row->setObjectName("allowed");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SymbolLabel(SymbolLabel::checkmark, QColor(40, 170, 70)));
-    auto* text = new QLabel("Allowed");
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, QColor(40, 170, 70));
-    text->setPalette(palette);
-    layout->addWidget(text);
+    layout->addWidget(new SymbolLabel(SymbolLabel::checkmark, Theme::green));
+    layout->addWidget(new ToneLabel("Allowed", Theme::green));
     layout->addStretch(1);
     return row;
 }

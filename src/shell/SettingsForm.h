@@ -1,14 +1,16 @@
 #pragma once
 
+#include "panels/Theme.h"
 #include "runtime/Observed.h"
+#include "shell/ToneLabel.h"
 
 #include <QScrollArea>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QFormLayout;
-class QLabel;
 
 namespace tellhaven {
 
@@ -29,10 +31,10 @@ public:
     // The section that carries `id`; none when no section does.
     QWidget* sectionWidget(const QString& id) const;
 
-    // A short explanation under the control it is about.
-    static QLabel* helpText(const QString& text);
-    // A smaller line in a colour of its own.
-    static QLabel* calloutText(const QString& text, const QColor& color);
+    // A short explanation under the control it is about, smaller and in the secondary colour.
+    static ToneLabel* helpText(const QString& text);
+    // A smaller line in a colour of the palette; without one, a help text.
+    static ToneLabel* calloutText(const QString& text, std::optional<Theme::Color> tone);
     // A green "Allowed" with its check mark.
     static QWidget* allowedLabel();
 

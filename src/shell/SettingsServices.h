@@ -9,6 +9,7 @@ class AppModel;
 class Calendar;
 class Diagnostics;
 class Preferences;
+class Processes;
 class Runtime;
 class TranscriptFiles;
 class UpdateController;
@@ -25,6 +26,8 @@ struct SettingsServices {
     UpdateController& updates;
     Workspace& workspace;
     Calendar& calendar;
+    // Names the applications of the never-ask list that the workspace does not find.
+    Processes& processes;
     // The server the update check asks, as the Updates section names it.
     QString updateHost;
 };

@@ -1,27 +1,31 @@
 #pragma once
 
-#include <QColor>
+#include "panels/Theme.h"
+
 #include <QWidget>
+
+#include <optional>
 
 namespace tellhaven {
 
-// One of our drawn symbols, in one colour, at the height of a line of text.
+// One of our drawn symbols at the height of a line of text, in one of the palette's colours, or
+// without one in the secondary text colour, taken from the look of the window it shows in.
 class SymbolLabel final : public QWidget {
 public:
     enum Symbol { checkmark, warning, microphone, hand, bell, phone, lock };
 
-    SymbolLabel(Symbol symbol, QColor color, int side = 14, QWidget* parent = nullptr);
+    SymbolLabel(Symbol symbol, std::optional<Theme::Color> tone, int side = 14, QWidget* parent = nullptr);
 
     Symbol symbol() const { return symbol_; }
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
+    // The colour it is drawn in now.
+    QColor color() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Symbol symbol_;
-    QColor color_;
+    std::optional<Theme::Color> tone_;
 };
 
 }  // namespace tellhaven

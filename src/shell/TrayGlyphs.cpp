@@ -18,22 +18,15 @@ QPen line(const QColor& color, double width, Qt::PenCapStyle cap = Qt::RoundCap)
     return QPen(color, width, Qt::SolidLine, cap, Qt::RoundJoin);
 }
 
-}  // namespace
-
-// The face's own drawing is 19 x 17 points, centred on the square.
-QImage robot(const QColor& color, int scale) {
-    QImage image = canvas(scale);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate((side - 19) / 2.0, (side - 17) / 2.0);
-
-    p.setPen(line(color, 1.5));
+// The face's own drawing is 19 x 17 points; every line and shape is widened by `widen` on each side.
+void drawRobot(QPainter& p, const QColor& color, double widen) {
+    p.setPen(line(color, 1.5 + 2 * widen));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(2.6, 5.0, 13.8, 10.4), 4.2, 4.2);
-    p.setPen(line(color, 1.3));
+    p.setPen(line(color, 1.3 + 2 * widen));
     p.drawLine(QPointF(9.5, 5.0), QPointF(9.5, 2.6));
 
-    p.setPen(Qt::NoPen);
+    p.setPen(widen > 0 ? line(color, 2 * widen) : QPen(Qt::NoPen));
     p.setBrush(color);
     p.drawEllipse(QRectF(8.2, 0.4, 2.6, 2.6));
     p.drawRoundedRect(QRectF(0.6, 8.2, 1.4, 4.0), 0.7, 0.7);
@@ -45,13 +38,26 @@ QImage robot(const QColor& color, int scale) {
     eyes.cubicTo(5.8, 7.5, 7.4, 7.5, 8.1, 9.4);
     eyes.moveTo(10.9, 9.4);
     eyes.cubicTo(11.6, 7.5, 13.2, 7.5, 13.9, 9.4);
-    p.setPen(line(color, 1.2));
+    p.setPen(line(color, 1.2 + 2 * widen));
     p.drawPath(eyes);
     QPainterPath smile;
     smile.moveTo(8.2, 12.4);
     smile.cubicTo(8.9, 13.6, 10.1, 13.6, 10.8, 12.4);
-    p.setPen(line(color, 1.1));
+    p.setPen(line(color, 1.1 + 2 * widen));
     p.drawPath(smile);
+}
+
+}  // namespace
+
+// A tray's background is not told to its icons: the outline in the opposite tone keeps the face
+// visible on a dark panel and on a light one alike.
+QImage robot(const QColor& color, int scale) {
+    QImage image = canvas(scale);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate((side - 19) / 2.0, (side - 17) / 2.0);
+    drawRobot(p, color.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black), outline);
+    drawRobot(p, color, 0);
     return image;
 }
 

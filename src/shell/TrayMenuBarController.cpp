@@ -5,6 +5,7 @@
 #include "platform/Preferences.h"
 #include "platform/StatusItem.h"
 #include "runtime/Runtime.h"
+#include "shell/LiteralTitle.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -48,12 +49,13 @@ void TrayMenuBarController::refresh() {
     QString toolTip = "Tellhaven: click to start recording";
     if (phase.recording()) {
         look.kind = model_.isPaused() ? Look::Kind::paused : Look::Kind::recording;
-        toolTip = "Tellhaven: click to stop recording\n " + clock(model_.elapsed(runtime_.wallNow()));
+        toolTip = "Tellhaven: click to stop recording\n" + clock(model_.elapsed(runtime_.wallNow()));
     } else if (phase.naming()) {
         look.kind = Look::Kind::naming;
-        toolTip = "Tellhaven: click to name the recording\n Name it";
+        toolTip = "Tellhaven: click to name the recording\nName it";
     } else {
-        // A mask: the desktop's text colour on clear, as a template image is tinted.
+        // The desktop's text colour, as a template image is tinted; the glyph's outline shows it on
+        // a tray of any shade.
         look.robotColor = QGuiApplication::palette().color(QPalette::WindowText);
     }
     if (look != shownLook_) {
@@ -93,7 +95,7 @@ void TrayMenuBarController::clicked(bool control) {
 void TrayMenuBarController::buildMenu() {
     menu_->clear();
     auto add = [this](const QString& title, std::function<void()> run, const char* shortcut = nullptr) {
-        QAction* action = menu_->addAction(title);
+        QAction* action = menu_->addAction(literalTitle(title));
         if (shortcut) action->setShortcut(QKeySequence(QString(shortcut)));
         action->setEnabled(bool(run));
         if (run) QObject::connect(action, &QAction::triggered, menu_.get(), [run] { run(); });

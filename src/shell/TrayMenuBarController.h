@@ -20,10 +20,10 @@ class Runtime;
 class StatusItem;
 
 // The menu-bar item as a tray icon: the robot while idle, a red or yellow symbol while recording,
-// a pencil while naming. A tray shows an icon only, so the title (the elapsed time, or " Name it")
-// is the tool tip's second line. A left click starts, stops or shows the panel; a right click, or
-// a left click with Control, opens the menu, which is built for the phase as it opens. Main
-// thread only.
+// a pencil while naming. A tray shows an icon only, so the title (the elapsed time, or "Name it")
+// is the tool tip's second line, without the space that parts it from the icon in a menu bar. A
+// left click starts, stops or shows the panel; a right click, or a left click with Control, opens
+// the menu, which is built for the phase as it opens. Main thread only.
 class TrayMenuBarController final : public MenuBarController {
 public:
     // What the menu opens beside the model; an empty one leaves its entry disabled.

@@ -61,9 +61,11 @@ Duration Updater::untilNextCheck() const {
     const std::optional<QString> stored = s_.preferences.stringValue(lastCheckKey);
     const QDateTime last = stored ? QDateTime::fromString(*stored, Qt::ISODateWithMs) : QDateTime();
     if (!last.isValid()) return Duration(0);
-    // A clock set back makes the last check look recent, never more than a day ago.
     const double since = last.msecsTo(s_.runtime.wallNow()) / 1000.0;
-    return seconds(std::clamp(checkInterval - since, 0.0, checkInterval));
+    // A check "in the future" was stored by a clock that ran ahead: waiting for that date could
+    // mean months without a check, so it counts as never.
+    if (since < 0) return Duration(0);
+    return seconds(std::max(checkInterval - since, 0.0));
 }
 
 Task<> Updater::check(bool shown, std::weak_ptr<int> alive) {
@@ -89,7 +91,8 @@ Task<> Updater::check(bool shown, std::weak_ptr<int> alive) {
         if (showEveryOutcome) s_.user.showCheckFailed(answer.problem);
         co_return;
     }
-    if (answer.release->version <= s_.current) {
+    // Missing parts count as zero: 0.1.0.0 is 0.1.0.
+    if (answer.release->version.normalized() <= s_.current.normalized()) {
         if (showEveryOutcome) s_.user.showUpToDate();
         co_return;
     }
@@ -117,7 +120,8 @@ Task<> Updater::download(UpdateRelease release, std::weak_ptr<int> alive) {
 
 QString Updater::downloadName(const UpdateRelease& release) {
     // Letters, digits and a few marks, not hidden: nothing a folder or a shell could read otherwise.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._+-]{0,99}$"));
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9._+-]{0,99}")));
     // Split before decoding, so that an encoded "/" stays inside the segment and makes it not plain.
     const QString last =
         QUrl::fromPercentEncoding(release.url.path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1).toUtf8());

@@ -56,7 +56,8 @@ private:
     Task<> automaticChecks(std::weak_ptr<int> alive);
     Task<> check(bool shown, std::weak_ptr<int> alive);
     Task<> download(UpdateRelease release, std::weak_ptr<int> alive);
-    // How long until the next automatic check is due: none since a day ago, or never one, is now.
+    // How long until the next automatic check is due: none since a day ago, or never one (a stored
+    // time in the future counts as never), is now.
     Duration untilNextCheck() const;
 
     Services s_;

@@ -84,8 +84,9 @@ private:
     std::function<void()> clicked_;
 };
 
-QLabel* wrapping(const QString& text, double scale = 1) {
-    auto* label = new QLabel(text);
+template <class Label = QLabel>
+Label* wrapping(const QString& text, double scale = 1) {
+    auto* label = new Label(text);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * scale);
@@ -93,13 +94,7 @@ QLabel* wrapping(const QString& text, double scale = 1) {
     return label;
 }
 
-// Marked so that `setAppearance` gives it the secondary colour of the look it shows in.
-QLabel* secondary(QLabel* label) {
-    label->setProperty("secondary", true);
-    return label;
-}
-
-QLabel* callout(const QString& text) { return secondary(wrapping(text, 0.92)); }
+QLabel* callout(const QString& text) { return SettingsForm::helpText(text); }
 
 // "Allow…" while the permission is missing, "Allowed" once it is given.
 QStackedWidget* allowStack(const char* name, std::function<void()> allow) {
@@ -155,9 +150,9 @@ WelcomeView::WelcomeView(WelcomeServices services, std::function<void()> close, 
     semibold.setWeight(QFont::DemiBold);
     headline->setFont(semibold);
     column->addWidget(headline);
-    column->addWidget(secondary(wrapping("Tellhaven works alongside Apple's Voice Memos. Start and stop recordings from "
-                               "anywhere, name them the moment you stop, and get a nudge if you forget one is still "
-                               "running.")));
+    column->addWidget(wrapping<ToneLabel>("Tellhaven works alongside Apple's Voice Memos. Start and stop recordings "
+                                          "from anywhere, name them the moment you stop, and get a nudge if you "
+                                          "forget one is still running."));
     column->addWidget(permissionRows());
     column->addWidget(toggles());
     column->addWidget(headsUp());
@@ -209,7 +204,7 @@ QWidget* WelcomeView::toggles() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(makeLoginSwitch());
+    column->addWidget(new LoginSwitch);
     auto* checks = new QCheckBox("Check for updates automatically");
     checks->setObjectName("updateChecks");
     auto* binding = new PreferenceBinding(s_.preferences, this);
@@ -228,13 +223,13 @@ QWidget* WelcomeView::headsUp() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    phone_ = new SymbolLabel(SymbolLabel::phone, Theme::warmYellow.resolved(Theme::Appearance::light));
-    layout->addWidget(phone_, 0, Qt::AlignTop);
+    auto* phone = new SymbolLabel(SymbolLabel::phone, Theme::warmYellow);
+    layout->addWidget(phone, 0, Qt::AlignTop);
     auto* text = callout({});
     text->setTextFormat(Qt::RichText);
     headsUpText_ = text;
     layout->addWidget(text, 1);
-    for (QWidget* child : {static_cast<QWidget*>(phone_), static_cast<QWidget*>(text)})
+    for (QWidget* child : {static_cast<QWidget*>(phone), static_cast<QWidget*>(text)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     return row;
 }
@@ -246,8 +241,7 @@ QWidget* WelcomeView::privacyLine() {
     layout->setSpacing(6);
     auto* text = callout("Your audio and recording names stay on your Mac. Tellhaven never records or sends them, "
                          "and only saves transcripts if you turn that on.");
-    lock_ = new SymbolLabel(SymbolLabel::lock, text->palette().color(QPalette::WindowText));
-    layout->addWidget(lock_, 0, Qt::AlignTop);
+    layout->addWidget(new SymbolLabel(SymbolLabel::lock, std::nullopt), 0, Qt::AlignTop);
     layout->addWidget(text, 1);
     return row;
 }
@@ -275,19 +269,8 @@ QString WelcomeView::linkedTerms(const QColor& accent) const {
 
 void WelcomeView::setAppearance(Theme::Appearance appearance) {
     logo_->setAppearance(appearance);
-    phone_->setColor(Theme::warmYellow.resolved(appearance));
-    // The window's look has just changed: the secondary colour and the accent are taken from it.
-    QColor dimmed = palette().color(QPalette::WindowText);
-    dimmed.setAlphaF(0.6f);
+    // The window's look has just changed: the accent of the two links is taken from it.
     const QColor accent = palette().color(QPalette::Link);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (!label->property("secondary").toBool()) continue;
-        QPalette shown = label->palette();
-        shown.setColor(QPalette::WindowText, dimmed);
-        shown.setColor(QPalette::Link, accent);
-        label->setPalette(shown);
-    }
-    lock_->setColor(dimmed);
     headsUpText_->setText(QString("Heads-up: an incoming FaceTime or iPhone call stops the recording in Voice Memos. "
                                   "<span style=\"color:%1; text-decoration:underline\">How to prevent it</span>")
                               .arg(accent.name()));

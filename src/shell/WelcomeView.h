@@ -23,7 +23,6 @@ class NotificationPermission;
 class Notifier;
 class Preferences;
 class Runtime;
-class SymbolLabel;
 class UpdateController;
 class Workspace;
 
@@ -78,8 +77,6 @@ private:
     // A refresh belongs to one showing: hiding the view ends it.
     int showing_ = 0;
     LogoView* logo_ = nullptr;
-    SymbolLabel* phone_ = nullptr;
-    SymbolLabel* lock_ = nullptr;
     QLabel* headsUpText_ = nullptr;
     QLabel* terms_ = nullptr;
     QStackedWidget* accessibility_ = nullptr;

@@ -37,6 +37,11 @@ QPalette darkPalette() {
 
 }  // namespace
 
+Theme::Appearance lookOf(const QWidget& widget) {
+    return widget.palette().color(QPalette::Window).lightnessF() < 0.5 ? Theme::Appearance::dark
+                                                                       : Theme::Appearance::light;
+}
+
 void applyLook(QWidget& window, std::optional<Prefs::ColorScheme> scheme) {
     if (!scheme) {
         window.setPalette(QApplication::palette());

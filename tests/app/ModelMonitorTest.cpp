@@ -120,6 +120,30 @@ INSTANTIATE_TEST_SUITE_P(Model, EndOfRecordingTest,
                                            EndCase{"untitled recorder forward", true, false, true, false}),
                          CaseName());
 
+// A launch, or an activation that takes its time, brings the recorder forward well after the
+// stop: the name field gets the keyboard 0.45 s after that, not before, when the recorder would
+// take it again.
+TEST_F(ModelMonitorTest, TheKeyboardComesBackAfterTheRecorderHasComeForward) {
+    preferences.setValue("voiceMemosForward", true);
+    model.start();
+    recorder.record();
+    runTicks(1);
+    recorder.setDelays({.launch = seconds(0.8)});
+    recorder.done();
+    runTicks(2);
+    ASSERT_TRUE(phase().naming());
+    ASSERT_FALSE(recorder.isFrontmost());
+    advance(0.45);
+    EXPECT_FALSE(panel->key) << "the keyboard came back before the recorder came forward";
+
+    ASSERT_TRUE(waitUntil([&] { return recorder.isFrontmost(); }));
+    advance(0.4);
+    EXPECT_FALSE(panel->key);
+    advance(0.05);
+    EXPECT_TRUE(panel->key);
+    EXPECT_EQ(panel->keyOrders, 1);
+}
+
 TEST_F(ModelMonitorTest, ANewRecordingWinsOverNaming) {
     model.start();
     recordInRecorder(1);

@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 
+#include <cmath>
+
 using namespace tellhaven;
 
 namespace {
@@ -111,7 +113,7 @@ struct SpokenCase {
 using SpokenTest = RemindersCaseTest<SpokenCase>;
 
 TEST_P(SpokenTest, TheReminderSaysHowLongInWholeSecondsOrMinutes) {
-    set("nudgeQuietMinutes", 0.5);
+    set("nudgeQuietMinutes", 1);
     record();
     silence(GetParam().silence);
     runTicks(1);
@@ -119,9 +121,9 @@ TEST_P(SpokenTest, TheReminderSaysHowLongInWholeSecondsOrMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reminders, SpokenTest,
-                         ::testing::Values(SpokenCase{"half a minute", 30, "Quiet for 30 sec"},
-                                           SpokenCase{"just under a minute", 59.9, "Quiet for 59 sec"},
-                                           SpokenCase{"a minute", 60, "Quiet for 1 min"},
+                         ::testing::Values(SpokenCase{"a minute", 60, "Quiet for 1 min"},
+                                           SpokenCase{"just under two minutes", 119.9, "Quiet for 1 min"},
+                                           SpokenCase{"two minutes", 120, "Quiet for 2 min"},
                                            SpokenCase{"just under three minutes", 179, "Quiet for 2 min"}),
                          CaseName());
 
@@ -164,9 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WarningCase{"ten minutes, a moment early", 10, 569.9, nullptr},
                       WarningCase{"ten minutes, at 570 s", 10, 570, "30"},
                       WarningCase{"ten minutes, past 570 s the seconds are truncated", 10, 570.4, "29"},
-                      WarningCase{"a limit of 30 s warns at once", 0.5, 0, "30"},
-                      WarningCase{"a limit already passed leaves at least a second", 0.25, 20, "1"},
-                      WarningCase{"no limit at all", 0, 0, "1"}),
+                      WarningCase{"the shortest limit, two minutes, at 90 s", 2, 90, "30"},
+                      WarningCase{"a limit already passed leaves at least a second", 2, 200, "1"},
+                      // A limit the settings never offer reads as the default ten minutes: a
+                      // minute of quiet in a talk never ends the recording.
+                      WarningCase{"a limit of ten seconds", 0.17, 60, nullptr},
+                      WarningCase{"no limit at all", 0, 60, nullptr},
+                      WarningCase{"a negative limit", -5, 60, nullptr},
+                      WarningCase{"a limit that is not a number", std::nan(""), 60, nullptr}),
     CaseName());
 
 struct StopCase {
@@ -198,27 +205,27 @@ INSTANTIATE_TEST_SUITE_P(Reminders, StopTest,
                          CaseName());
 
 TEST_F(ModelRemindersTest, TheStopAtTheDeadlineEndsTheRecordingWithNoSecondWarning) {
-    autoStopAfter(1);
+    autoStopAfter(2);
     listenToRoom();
     record();
 
-    ASSERT_TRUE(waitUntil([&] { return phase().naming() != nullptr; }, 120));
+    ASSERT_TRUE(waitUntil([&] { return phase().naming() != nullptr; }, 180));
     EXPECT_EQ(recorder.state(), StandInRecorder::State::idle);
     EXPECT_EQ(notifications.postedTitles(), (QStringList{"Stopping the recording", "Recording stopped"}));
     EXPECT_EQ(sounds.played, QStringList{"application:psst"});
-    EXPECT_EQ(shownAlert(), stopNotice("1"));
+    EXPECT_EQ(shownAlert(), stopNotice("2"));
     EXPECT_FALSE(dock.isBouncing());
 }
 
 TEST_F(ModelRemindersTest, WhenTheRecorderRecordsOnNothingRepeatsUntilSoundIsHeard) {
     recorder.setFaults({.refusedPresses = {"Done"}});
-    autoStopAfter(1);
+    autoStopAfter(2);
     listenToRoom();
     record();
 
-    // The warning after 30 s of quiet, the refused stop 30 s later, then two more minutes of quiet,
+    // The warning after 90 s of quiet, the refused stop 30 s later, then two more minutes of quiet,
     // long enough for the quiet reminder too.
-    advance(180);
+    advance(240);
     EXPECT_TRUE(phase().recording());
     EXPECT_EQ(alertText(), "none");
     EXPECT_EQ(notifications.postedTitles(), QStringList{"Stopping the recording"});
@@ -227,7 +234,7 @@ TEST_F(ModelRemindersTest, WhenTheRecorderRecordsOnNothingRepeatsUntilSoundIsHea
     speaking = true;
     advance(1);
     speaking = false;
-    advance(25);
+    advance(85);
     EXPECT_EQ(alertText(), "none");
     ASSERT_TRUE(waitUntil([&] { return countingDown(); }, 10));
     EXPECT_EQ(notifications.postedTitles(), (QStringList{"Stopping the recording", "Stopping the recording"}));
@@ -240,10 +247,10 @@ TEST_F(ModelRemindersTest, WhenTheRecorderRecordsOnNothingRepeatsUntilSoundIsHea
 }
 
 TEST_F(ModelRemindersTest, SoundDuringTheCountdownEndsItQuietly) {
-    autoStopAfter(1);
+    autoStopAfter(2);
     listenToRoom();
     record();
-    ASSERT_TRUE(waitUntil([&] { return countingDown(); }, 60));
+    ASSERT_TRUE(waitUntil([&] { return countingDown(); }, 100));
     const std::size_t posted = notifications.posted.size();
 
     speaking = true;
@@ -255,17 +262,17 @@ TEST_F(ModelRemindersTest, SoundDuringTheCountdownEndsItQuietly) {
 }
 
 TEST_F(ModelRemindersTest, KeepingThroughTheCountdownEarnsTheFullQuietAgain) {
-    autoStopAfter(1);
+    autoStopAfter(2);
     listenToRoom();
     record();
-    ASSERT_TRUE(waitUntil([&] { return countingDown(); }, 60));
+    ASSERT_TRUE(waitUntil([&] { return countingDown(); }, 100));
 
     notifications.respond("keep");
     scheduler.runUntilIdle();
     EXPECT_EQ(alertText(), "none");
     EXPECT_EQ(meter.silentFor(), 0);
-    // Still quiet, yet the next warning waits for another 30 s.
-    advance(29);
+    // Still quiet, yet the next warning waits for another 90 s.
+    advance(89);
     EXPECT_EQ(alertText(), "none");
     EXPECT_TRUE(waitUntil([&] { return countingDown(); }, 3));
 }
@@ -285,9 +292,9 @@ TEST_F(ModelRemindersTest, TheCountdownTakesThePlaceOfAReminder) {
 }
 
 TEST_F(ModelRemindersTest, SwitchingTheAutoStopOffHoldsTheCountdownWhereItIs) {
-    autoStopAfter(1);
+    autoStopAfter(2);
     record();
-    silence(30);
+    silence(90);
     runTicks(1);
     ASSERT_TRUE(countingDown());
 
@@ -328,20 +335,34 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(ModelRemindersTest, LengthRemindersComeEveryStretchAndWaitForTheOneShown) {
-    set("nudgeLengthMinutes", 1);
+    set("nudgeLengthMinutes", 5);
     record();
 
-    ASSERT_TRUE(waitUntil([&] { return model.alert().has_value(); }, 62));
-    EXPECT_EQ(alertText(), "length: Recording for 1 min");
-    EXPECT_EQ(shownAlert(), reminder("Recording for 1 min. Tap to stop, or keep going."));
+    ASSERT_TRUE(waitUntil([&] { return model.alert().has_value(); }, 302));
+    EXPECT_EQ(alertText(), "length: Recording for 5 min");
+    EXPECT_EQ(shownAlert(), reminder("Recording for 5 min. Tap to stop, or keep going."));
 
     // The next one falls due while this one is up: it comes at the first tick after it goes.
-    advance(70);
-    EXPECT_EQ(alertText(), "length: Recording for 1 min");
+    advance(310);
+    EXPECT_EQ(alertText(), "length: Recording for 5 min");
     model.dismissAlert();
     runTicks(1);
-    EXPECT_EQ(alertText(), "length: Recording for 2 min");
+    EXPECT_EQ(alertText(), "length: Recording for 10 min");
     EXPECT_EQ(notifications.posted.size(), 2u);
+}
+
+// A length the settings never offer reads as the default half hour, so dismissing a reminder never
+// brings the next one at once.
+TEST_F(ModelRemindersTest, ALengthNearZeroRaisesNoStormOfReminders) {
+    set("nudgeLengthMinutes", 0.001);
+    record();
+    for (int dismissal = 0; dismissal < 20; ++dismissal) {
+        runTicks(1);
+        model.dismissAlert();
+    }
+    advance(60);
+    EXPECT_EQ(alertText(), "none");
+    EXPECT_TRUE(notifications.posted.empty());
 }
 
 TEST_F(ModelRemindersTest, PausingWithdrawsTheAlertAndStopsTheBounce) {
@@ -475,9 +496,9 @@ struct ClockCase {
 using ClockTest = RemindersCaseTest<ClockCase>;
 
 TEST_P(ClockTest, TheCountdownRunsOnTheContinuousClock) {
-    autoStopAfter(1);
+    autoStopAfter(2);
     record();
-    silence(30);
+    silence(90);
     runTicks(1);
     ASSERT_TRUE(countingDown());
     const QDateTime deadline = model.alert()->autoStop()->deadline;

@@ -74,11 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CleanCase{"leadingDots", "...Standup", "Standup"},
                       CleanCase{"onlyDots", "...", ""},
                       CleanCase{"onlyBlanks", " \t\n\u2003", ""},
-                      // The blank that the dot uncovers stays.
-                      CleanCase{"dotSpaceWord", ". Standup", " Standup"},
+                      // No name begins with a dot, which hides it, or a blank: neither those the
+                      // dots uncover nor those that carry a mark.
+                      CleanCase{"dotSpaceWord", ". notes", "notes"},
+                      CleanCase{"dotsAndBlanksInTurn", ". . .. notes", "notes"},
+                      CleanCase{"dotWithAMark", ".\u0301", ""},
+                      CleanCase{"dotWithAMarkThenAWord", ".\u0301\u0323x", "x"},
+                      CleanCase{"blankWithAMark", ". \u0301x", "x"},
+                      CleanCase{"dotsLaterStay", "v1.2 ...", "v1.2 ..."},
+                      CleanCase{"twentyThousandDots", QString(20000, u'.') + "x", "x"},
                       CleanCase{"controlAndFormatCharacters", "\u202eStand\u0007up\u200b\u00ad", "Standup"},
-                      // A dot carrying a mark is no dot of its own.
-                      CleanCase{"dotWithAMark", ".\u0301x", ".\u0301x"},
                       CleanCase{"longTitle", QString(200, u'a'), QString(120, u'a')},
                       CleanCase{"charactersNotCodeUnits", QString("e\u0301").repeated(130),
                                 QString("e\u0301").repeated(120)},

@@ -1,6 +1,7 @@
 #include "platform/linux/FreedesktopNotifications.h"
 #include "services/Notifier.h"
 #include "support/FakeNotifications.h"
+#include "support/QtPrinters.h"
 #include "support/TestApplication.h"
 #include "support/VirtualScheduler.h"
 
@@ -54,8 +55,10 @@ public:
     std::vector<uint> closes;
     // What is on screen, by id.
     std::map<uint, QString> onScreen;
+    QStringList capabilities{"actions", "body"};
 
 public slots:
+    QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString& app, uint replaces, const QString&, const QString& summary, const QString& body,
                 const QStringList& actions, const QVariantMap& hints, int timeout) {
         notified.push_back({replaces, summary, body, actions, hints, timeout, app});
@@ -254,6 +257,83 @@ TEST_F(FreedesktopNotificationsTest, StopReachesTheModelsHandlerOnTheMainExecuto
         return !actions.isEmpty();
     }));
     EXPECT_EQ(actions, QStringList{"stop"});
+}
+
+struct MarkupCase {
+    const char* name;
+    QString body;
+    QString escaped;  // as a server that reads markup is sent it
+};
+
+class BodyMarkupTest : public FreedesktopNotificationsTest, public ::testing::WithParamInterface<MarkupCase> {};
+
+TEST_P(BodyMarkupTest, TheBodyIsEscapedOnlyForAServerThatReadsMarkup) {
+    const MarkupCase& c = GetParam();
+    for (const bool readsMarkup : {false, true}) {
+        server.capabilities = readsMarkup ? QStringList{"actions", "body", "body-markup"} : QStringList{"actions", "body"};
+        // A new connection asks the server afresh.
+        FreedesktopNotifications center(connect(readsMarkup ? "markup" : "plain"));
+        server.notified.clear();
+        center.add({"transcript", "Transcript saved <b>", c.body, "NOTICE", false});
+        ASSERT_TRUE(eventually([&] { return !server.notified.empty(); }));
+        EXPECT_EQ(server.notified.front().body, readsMarkup ? c.escaped : c.body) << "markup: " << readsMarkup;
+        EXPECT_EQ(server.notified.front().summary, "Transcript saved <b>") << "the summary is never markup";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, BodyMarkupTest,
+    ::testing::Values(MarkupCase{"plain", "Weekly sync.txt", "Weekly sync.txt"},
+                      MarkupCase{"tags", "<b>Plans</b> <a href=\"https://x\">x</a>.txt",
+                                 "&lt;b&gt;Plans&lt;/b&gt; &lt;a href=&quot;https://x&quot;&gt;x&lt;/a&gt;.txt"},
+                      MarkupCase{"ampersands", "Q&A &amp; notes.txt", "Q&amp;A &amp;amp; notes.txt"},
+                      MarkupCase{"quotes", "\"Q3\" Bob's.txt", "&quot;Q3&quot; Bob&apos;s.txt"},
+                      MarkupCase{"unclosed", "a < b > c", "a &lt; b &gt; c"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ReplacedServerTest : public FreedesktopNotificationsTest {
+protected:
+    void TearDown() override {
+        nextBus.unregisterService(service);
+        nextBus.unregisterObject(path);
+        FreedesktopNotificationsTest::TearDown();
+    }
+    // The server stops and another takes its place, as after a restart: its ids start again from 1.
+    void replaceServer() {
+        ASSERT_TRUE(serverBus.unregisterService(service));
+        ASSERT_TRUE(next.start());
+    }
+
+    QDBusConnection nextBus = connect("next server");
+    Server next{nextBus};
+};
+
+TEST_F(ReplacedServerTest, IdsOfTheServerThatLeftAreForgotten) {
+    notifications.add(alert("ours"));
+    ASSERT_TRUE(eventually([&] { return server.onScreen.size() == 1; }));
+    ASSERT_EQ(lastShownId(), 1u);
+
+    replaceServer();
+    // Another program's notification takes id 1 on the new server, and the user stops it at once.
+    EXPECT_EQ(next.Notify("Other", 0, {}, "Other's", "body", {"stop", "Stop"}, {}, -1), 1u);
+    next.invoke(1, "stop");
+    settle();
+    EXPECT_TRUE(chosen.isEmpty()) << "another program's choice stopped the recording";
+
+    // Clearing ours closes nothing there; a new one replaces nothing of the other program's.
+    notifications.remove("recording-alert");
+    notifications.add(alert("again"));
+    ASSERT_TRUE(eventually([&] { return next.notified.size() == 2; }));
+    settle();
+    EXPECT_EQ(next.closes, std::vector<uint>{});
+    EXPECT_EQ(server.closes, std::vector<uint>{});
+    EXPECT_EQ(next.notified.back().replaces, 0u);
+    EXPECT_EQ(next.onScreen, (std::map<uint, QString>{{1, "Other's"}, {2, "again"}}));
+
+    // Ours on the new server answers as before.
+    next.invoke(2, "stop");
+    ASSERT_TRUE(eventually([&] { return !chosen.isEmpty(); }));
+    EXPECT_EQ(chosen, QStringList{"stop"});
 }
 
 TEST(FreedesktopNotificationsWithoutServerTest, NothingShowsAndNothingFails) {

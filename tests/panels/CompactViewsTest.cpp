@@ -11,7 +11,9 @@
 #include "ReferenceDate.h"
 #include "ViewFixture.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
 #include <QToolTip>
@@ -357,6 +359,77 @@ TEST_F(CompactViewsTest, EscSkipsFromTheCompactNamingView) {
     QTest::keyClick(&view, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(model.phase().isIdle());
+}
+
+// Entering or leaving naming, the panel eases from the one layout into the other over 0.25 s,
+// its rounded frame growing or shrinking to the new size; a switch that does not come with
+// naming happens at once.
+struct LayoutSwitchCase {
+    const char* name;
+    std::vector<const char*> compactKeys;
+    std::function<void(CompactViewsTest&)> from;
+    std::function<void(CompactViewsTest&)> to;
+    const char* leaving;
+    const char* shown;
+    bool eased;
+};
+
+TEST_F(CompactViewsTest, TheLayoutEasesOverWhenThePhaseEntersOrLeavesNaming) {
+    auto idle = [](CompactViewsTest& t) { t.model.phase.set(Phase::idle()); };
+    auto recording = [](CompactViewsTest& t) { t.beginRecording(); };
+    auto naming = [](CompactViewsTest& t) { t.beginNaming(); };
+    const LayoutSwitchCase cases[] = {
+        {"full recording to compact naming", {"compactNaming"}, recording, naming, "fullLayout", "compactNaming", true},
+        {"compact naming to full idle", {"compactNaming"}, naming, idle, "compactNaming", "fullLayout", true},
+        {"compact recording to compact naming", {"compactRecording", "compactNaming"}, recording, naming,
+         "compactRecording", "compactNaming", true},
+        {"compact idle to full recording", {"compactStandby"}, idle, recording, "compactStandby", "fullLayout", false},
+    };
+    // The panel as drawn over a clear window.
+    auto drawn = [this] {
+        QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        // The view's own render() hides the widget's.
+        static_cast<QWidget&>(view).render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        return picture;
+    };
+    auto opacity = [](QWidget& layout) {
+        auto* fade = static_cast<QGraphicsOpacityEffect*>(layout.graphicsEffect());
+        return fade->isEnabled() ? fade->opacity() : 1.0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        idle(*this);
+        for (const char* key : {"compactStandby", "compactRecording", "compactNaming"}) preferences.setValue(key, false);
+        for (const char* key : c.compactKeys) preferences.setValue(key, true);
+        c.from(*this);
+        settle();
+        QWidget& leaving = child(c.leaving);
+        QWidget& shown = child(c.shown);
+        ASSERT_TRUE(shows(leaving));
+        c.to(*this);
+        EXPECT_EQ(view.size(), model.layoutSize()) << "the view takes the panel's new size at once";
+        if (!c.eased) {
+            EXPECT_FALSE(shows(leaving));
+            EXPECT_EQ(opacity(shown), 1.0);
+            continue;
+        }
+        advance(0.1);
+        EXPECT_TRUE(shows(leaving));
+        EXPECT_GT(opacity(shown), 0.1);
+        EXPECT_LT(opacity(shown), 0.9);
+        EXPECT_NEAR(opacity(leaving) + opacity(shown), 1, 1e-9);
+        EXPECT_TRUE(leaving.testAttribute(Qt::WA_TransparentForMouseEvents)) << "the layout on its way out takes clicks";
+        if (view.height() == RecorderWindowView::layoutSize.height()) {
+            // The frame grows from the compact naming view's 112 points high.
+            EXPECT_EQ(qAlpha(drawn().pixel(20, 40)), 0) << "the frame is still small";
+        }
+        advance(0.2);
+        EXPECT_FALSE(shows(leaving));
+        EXPECT_EQ(opacity(shown), 1.0);
+        EXPECT_FALSE(shown.testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(qAlpha(drawn().pixel(20, 40)), 255) << "the frame fills the panel";
+    }
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 #include "ViewFixture.h"
 #include "support/QtPrinters.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 namespace tellhaven {
 
@@ -244,6 +250,83 @@ TEST_F(RecorderCaptionView, TheButtonsOfTheCaptionAct) {
     QTest::mouseClick(allow, Qt::LeftButton);
     ASSERT_EQ(workspace.openedURLs().size(), 1u);
     EXPECT_TRUE(workspace.openedURLs().front().toString().endsWith("Privacy_Accessibility"));
+}
+
+// Each line of the caption is drawn in its own colour, light and dark: its most strongly inked
+// pixel, against the panel behind it, is that colour.
+class RecorderCaptionColours : public RecorderCaptionView, public ::testing::WithParamInterface<Theme::Appearance> {
+protected:
+    void SetUp() override {
+        preferences.setValue("appearance", GetParam() == Theme::Appearance::dark ? "dark" : "light");
+        settle();
+    }
+
+    QLabel& shownLabel(const QString& text) {
+        for (QLabel* label : child<RecorderCaption>("caption").findChildren<QLabel*>())
+            if (shows(*label) && label->text() == text) return *label;
+        ADD_FAILURE() << "no " << text.toStdString();
+        return *child<RecorderCaption>("caption").findChild<QLabel*>();
+    }
+
+    // The opacity at which the most strongly inked pixel of `label` shows `drawn` over the panel
+    // at the label's left end, where its centred text is not; none when that ink is another
+    // colour. Channels where the colour and the panel are close say nothing and are left out.
+    std::optional<double> inkOpacity(QLabel& label, const Theme::Color& drawn) {
+        const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect area(label.mapTo(&view, QPoint(0, 0)), label.size());
+        const QColor panel = picture.pixelColor(area.left() + 1, area.center().y());
+        auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        QColor ink = panel;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (distance(picture.pixelColor(x, y), panel) > distance(ink, panel)) ink = picture.pixelColor(x, y);
+        const QColor colour = drawn.resolved(GetParam());
+        std::vector<double> opacities;
+        for (auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+            const int span = (colour.*channel)() - (panel.*channel)();
+            if (std::abs(span) > 40) opacities.push_back(double((ink.*channel)() - (panel.*channel)()) / span);
+        }
+        const auto [low, high] = std::minmax_element(opacities.begin(), opacities.end());
+        if (opacities.empty() || *high - *low > 0.08) return std::nullopt;
+        return (*low + *high) / 2;
+    }
+};
+
+// The second line is drawn at 0.85, where its underline crosses a letter twice as much.
+TEST_P(RecorderCaptionColours, TheCallHintIsWarmYellow) {
+    beginNaming();
+    model.callHint.set(true);
+    const auto first = inkOpacity(shownLabel("A call may have stopped this"), Theme::warmYellow);
+    ASSERT_TRUE(first) << "not warm yellow";
+    EXPECT_NEAR(*first, 1, 0.06);
+    const auto second = inkOpacity(shownLabel("How to prevent it"), Theme::warmYellow);
+    ASSERT_TRUE(second) << "not warm yellow";
+    EXPECT_GT(*second, 0.8);
+    EXPECT_LT(*second, 0.99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, RecorderCaptionColours,
+                         ::testing::Values(Theme::Appearance::light, Theme::Appearance::dark),
+                         [](const auto& info) { return info.param == Theme::Appearance::dark ? "dark" : "light"; });
+
+// A notice wraps only where the panel's width runs out.
+TEST_F(RecorderCaptionView, ANoticeBreaksOnlyWhereItMust) {
+    const std::tuple<const char*, int> notices[] = {
+        {"Deleted in Voice Memos", 1},
+        {"A call may have stopped it", 1},
+        {"Voice Memos did not answer in time. Check that it is open and try again.", 2},
+    };
+    for (const auto& [text, lines] : notices) {
+        model.notice.set(QString(text));
+        QLabel* shown = nullptr;
+        for (QLabel* label : child<RecorderCaption>("caption").findChildren<QLabel*>())
+            if (shows(*label) && label->text() == text) shown = label;
+        ASSERT_NE(shown, nullptr) << text;
+        EXPECT_EQ(shown->height() / shown->fontMetrics().lineSpacing(), lines) << text;
+        EXPECT_LE(shown->width(), RecorderWindowView::layoutSize.width() - 48) << text;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,26 @@ TEST_F(RecorderPanelControllerTest, AClickOnThePanelActivatesTheAppAndStillStart
     QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(activation.activations, 1);
     ASSERT_TRUE(waitUntil([&] { return phase().recording() != nullptr; }));
+}
+
+// Qt shows tool tips only over the active window unless told otherwise; the compact recording
+// panel's tip gives the time while the user works in another application. Qt's own wake-up
+// delay is waited out.
+TEST_F(RecorderPanelControllerTest, TheCompactRecordingPanelShowsItsToolTipWhileAnotherWindowIsActive) {
+    preferences.setValue("compactRecording", true);
+    auto controller = launch();
+    model.phase.set(AppModel::Phase::recording("Memo", scheduler.wallNow()));
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &elsewhere);
+
+    RecorderPanel& panel = controller->panel();
+    QTest::mouseMove(panel.windowHandle(), panel.rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000)) << "no tip over an inactive panel";
+    EXPECT_EQ(QToolTip::text(), "Recording 00:00. Right-click to pause or stop.");
+    QToolTip::hideText();
 }
 
 struct SavedFrameCase {

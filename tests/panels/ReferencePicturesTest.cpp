@@ -1,21 +1,25 @@
 // The recorder panel looks the same as the pictures under reference/, light and dark, in each
 // phase and at several frame times, give or take a little rounding. Each picture shows the whole
-// panel as drawn at that frame, every animation but the ring's having ended.
+// panel as drawn at that frame, every animation but the ring's having ended. The offer card is
+// held to its pictures the same way.
 //
 // After a change meant to alter the drawing, TELLHAVEN_WRITE_REFERENCES=1 writes them anew.
 #include "panels/FrameClock.h"
 #include "panels/RecorderPanel.h"
 #include "panels/RecorderPanelController.h"
+#include "panels/StartPromptView.h"
 #include "panels/Theme.h"
 
 #include "FakeCompositing.h"
 #include "FakeDesktops.h"
 #include "app/ModelFixture.h"
+#include "support/ReferencePicture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -28,33 +32,10 @@ using Theme::Appearance;
 
 namespace {
 
-// Channel steps (of 255) a pixel may differ by: what antialiasing and blur rounding may change.
-constexpr int tolerance = 6;
-
 std::vector<float> sampleLevels() {
     std::vector<float> levels(48);
     for (int k = 0; k < 48; ++k) levels[k] = float(std::pow(std::abs(std::sin(k * 0.37) * std::cos(k * 0.11)), 1.5));
     return levels;
-}
-
-struct Difference {
-    int worst = 0;
-    QPoint where;
-};
-
-Difference difference(const QImage& a, const QImage& b) {
-    Difference result;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = lineA[x], q = lineB[x];
-            const int d = std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
-                                    std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-            if (d > result.worst) result = {d, {x, y}};
-        }
-    }
-    return result;
 }
 
 class ReferencePictures : public ModelFixture, public ::testing::WithParamInterface<Appearance> {
@@ -84,20 +65,11 @@ protected:
     // Moves time on to `secs` after the recording began.
     void advanceToRecording(double secs) { scheduler.advanceBy(recordingStart_ + seconds(secs) - scheduler.now()); }
 
-    void expectPicture(const QString& name) {
-        const QString file = QDir(TELLHAVEN_PANEL_REFERENCES)
-                                 .filePath(name + (GetParam() == Appearance::dark ? "-dark.png" : "-light.png"));
-        const QImage actual = panel().grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        if (!qEnvironmentVariableIsEmpty("TELLHAVEN_WRITE_REFERENCES")) {
-            EXPECT_TRUE(actual.save(file)) << file.toStdString();
-            return;
-        }
-        const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_FALSE(expected.isNull()) << "no reference picture " << file.toStdString();
-        ASSERT_EQ(actual.size(), expected.size()) << name.toStdString();
-        const Difference d = difference(actual, expected);
-        EXPECT_LE(d.worst, tolerance) << name.toStdString() << " differs most at " << d.where.x() << ','
-                                      << d.where.y();
+    void expectPicture(const QString& name) { expectPicture(name, panel()); }
+    void expectPicture(const QString& name, QWidget& shown) {
+        expectLikeReference(shown.grab().toImage(),
+                            QDir(TELLHAVEN_PANEL_REFERENCES)
+                                .filePath(name + (GetParam() == Appearance::dark ? "-dark.png" : "-light.png")));
     }
 
 private:
@@ -130,6 +102,31 @@ TEST_P(ReferencePictures, NamingWithTheCaretOnAndOff) {
     // The caret between two blinks draws nothing, as does a field without the focus.
     nameField().clearFocus();
     expectPicture("naming-caret-off");
+}
+
+TEST_P(ReferencePictures, NamingAfterACallInTheWarmYellowOfTheHint) {
+    model.phase.set(AppModel::Phase::naming("Memo", 84));
+    model.callHint.set(true);
+    advance(1);
+    expectPicture("naming-call-hint");
+}
+
+// The offer card as it stands, and with "Not now" held down: still the card's own colours.
+TEST_P(ReferencePictures, TheOfferCardAndItsNotNowButtonHeldDown) {
+    const StartPromptController::Prompt prompt{"mic.fill",
+                                               "Zoom is using your microphone",
+                                               "Record this call with Voice Memos? Get everyone's OK first.",
+                                               StartPromptController::Never{"us.zoom.xos", "Zoom"},
+                                               "Record",
+                                               std::nullopt};
+    StartPromptView card(prompt, GetParam(), [] {}, [] {}, [](const QString&) {});
+    card.setAttribute(Qt::WA_TranslucentBackground);
+    card.show();
+    expectPicture("offer-card", card);
+    auto* notNow = card.findChild<QToolButton*>("notNow");
+    ASSERT_NE(notNow, nullptr);
+    notNow->setDown(true);
+    expectPicture("offer-card-not-now-pressed", card);
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ReferencePictures, ::testing::Values(Appearance::light, Appearance::dark),

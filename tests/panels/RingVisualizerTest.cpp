@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,26 @@ TEST_F(RingWidget, InstancesDrawTheSameFrameAtTheSameDateHoweverLongTheyHaveRun)
     EXPECT_EQ(first, newcomer.grab().toImage());
     scheduler.advanceBy(seconds(0.25));
     EXPECT_NE(first, ring.grab().toImage()) << "the ring turns and its levels scroll";
+}
+
+// What the window shows, as its repaints left it; a fresh picture would hide what they missed.
+QImage onScreen(QWidget& window) {
+    QApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// A repaint of part of the ring for a neighbour's sake (the caption under it changes as a
+// recording pauses) comes between the loud ring's last frame and the quiet ring's first: the
+// next frame still clears every spoke tip and all the glow the loud ring left.
+TEST_F(RingWidget, AFrameClearsAllTheLastFullFrameDrewAfterAPartialRepaint) {
+    ring.setLevels(std::vector<float>(48, 1.0f));
+    ring.show();
+    frame();
+    onScreen(ring);
+    ring.setLevels(std::vector<float>(48, 0.0f));
+    ring.repaint(0, ring.height() - 12, ring.width(), 12);
+    frame();
+    EXPECT_EQ(onScreen(ring), ring.grab().toImage());
 }
 
 // Notes the region of every paint event its widget receives.

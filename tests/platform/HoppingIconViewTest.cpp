@@ -2,7 +2,9 @@
 #include "platform/linux/HoppingIconView.h"
 #include "support/TestApplication.h"
 
+#include <QIcon>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -41,9 +43,18 @@ INSTANTIATE_TEST_SUITE_P(HoppingIconView, HoppingIconViewTest,
                                            TileCase{0.5, QRect(QPoint(14, 11), QPoint(113, 111))},
                                            TileCase{1, QRect(QPoint(14, 0), QPoint(113, 99))}));
 
-TEST(DesktopDockTest, TheTileIsTheIconOfOurWindowsOnlyUntilItIsRestored) {
+// The first frame of a hop and the picture the desktop gets for a window's icon.
+QImage iconPicture(const QIcon& icon) { return icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+TEST(DesktopDockTest, TheTileIsTheIconOfOurWindowsUntilTheApplicationsIconIsBack) {
     ensureApplication();
-    QWidget ours, foreign;
+    QImage appIcon(64, 64, QImage::Format_ARGB32_Premultiplied);
+    appIcon.fill(Qt::blue);
+    const QIcon previous = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
+    // `later` stays hidden through the attention, as a settings window does until it is opened.
+    QWidget ours, later, foreign;
+    ours.show();
     QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::red);
     DesktopDock dock(std::nullopt, [] { return nullptr; }, icon, [&](const QWidget* w) { return w != &foreign; });
@@ -54,7 +65,13 @@ TEST(DesktopDockTest, TheTileIsTheIconOfOurWindowsOnlyUntilItIsRestored) {
     EXPECT_EQ(drawn(ours.windowIcon().pixmap(128, 128).toImage()), QRect(QPoint(14, 11), QPoint(113, 111)));
 
     dock.displayTile(std::nullopt);
-    EXPECT_FALSE(ours.testAttribute(Qt::WA_SetWindowIcon)) << "the application's own icon shows again";
+    later.show();
+    for (QWidget* window : {&ours, &later}) {
+        EXPECT_EQ(iconPicture(window->windowIcon()), iconPicture(QApplication::windowIcon()))
+            << "the application's own icon shows again";
+        EXPECT_EQ(iconPicture(window->windowHandle()->icon()), iconPicture(QApplication::windowIcon()));
+    }
+    QApplication::setWindowIcon(previous);
 }
 
 }  // namespace

@@ -97,4 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnownApplicationTest,
                                            NameCase{"pacat", ""}),
                          CaseName());
 
+// The never-ask list names an application as the offer card did while it ran.
+TEST(ProcProcessesNames, AnIdentifierIsNamedAsItsRunningApplicationIs) {
+    ProcProcesses processes;
+    for (const char* program : {"zoom", "teams", "teams-for-linux", "CiscoCollabHost", "msedge", "signal-desktop"}) {
+        const auto app = ProcProcesses::known(program);
+        ASSERT_TRUE(app) << program;
+        EXPECT_EQ(processes.applicationName(app->bundleIdentifier), app->localizedName) << program;
+    }
+    EXPECT_EQ(processes.applicationName("com.example.unknown"), std::nullopt);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -182,6 +183,35 @@ TEST_F(AudioMeterTest, BuffersBetweenSamplesOnlyRaiseThePeak) {
     EXPECT_EQ(meter.currentDb(), -20);
     pushAfter(0.08, -45);
     EXPECT_EQ(meter.currentDb(), -45) << "the peak starts again after each sample";
+}
+
+// The microphone delivers a few buffers at a time; each keeps its own level, so a loud word in
+// one of them shows at its full level however quiet the others are.
+TEST_F(AudioMeterTest, ADeliveryOfSeveralBuffersMeasuresEachBuffer) {
+    struct DeliveryCase {
+        const char* name;
+        std::vector<float> dbs;
+        float emitted;
+    };
+    const DeliveryCase cases[] = {
+        {"one buffer", {-33}, -33},
+        {"loud between quiet", {-50, -20, -40}, -20},
+        {"loud last", {-60, -60, -12}, -12},
+        {"all quiet", {-58, -57, -59, -58}, -57},
+    };
+    startListening();
+    for (const DeliveryCase& c : cases) {
+        std::vector<float> delivery;
+        for (float db : c.dbs) {
+            const auto buffer = ScriptedAudioInput::bufferAt(db);
+            delivery.insert(delivery.end(), buffer.begin(), buffer.end());
+        }
+        scheduler.advanceBy(seconds(AudioMeter::emitInterval));
+        microphone.push(delivery);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(meter.currentDb(), c.emitted) << c.name;
+        EXPECT_NEAR(meter.levels().back(), std::clamp((c.emitted + 60) / 45, 0.0f, 1.0f), 1e-6) << c.name;
+    }
 }
 
 TEST_F(AudioMeterTest, TheFloorIsTheTenthPercentileOfTheHistoryAfterTheWarmUp) {

@@ -1,5 +1,6 @@
 #include "platform/standin/StandInIncomingCall.h"
 #include "platform/standin/StandInWindow.h"
+#include "platform/standin/StandInWindowList.h"
 #include "services/CallSignWatcher.h"
 #include "support/EngineFixture.h"
 #include "support/FakeWindowList.h"
@@ -18,8 +19,12 @@ protected:
     static void SetUpTestSuite() { ensureApplication(); }
 
     IncomingCallTest() {
-        window.addButton("Incoming call", [this] { ringIncomingCall(recorder, workspace); });
+        window.addButton("Incoming call", [this] { ringIncomingCall(recorder, workspace, scheduler); });
         launch();
+        record();
+    }
+
+    void record() {
         recorder.record();
         scheduler.runUntilIdle();
         watcher.reset();
@@ -31,7 +36,8 @@ protected:
         return names;
     }
 
-    FakeWindowList windows;
+    FakeWindowList desktop;
+    StandInWindowList windows{desktop, workspace};
     CallSignWatcher watcher{workspace, windows, diagnostics};
     StandInWindow window{recorder};
 };
@@ -50,12 +56,38 @@ TEST_F(IncomingCallTest, EndsTheRecordingAndLeavesACallSign) {
     EXPECT_TRUE(diagnostics.events()[0].endsWith("Call sign during recording: com.apple.FaceTime started"));
 }
 
-TEST_F(IncomingCallTest, ASecondCallFindsFaceTimeRunning) {
-    ringIncomingCall(recorder, workspace);
-    ringIncomingCall(recorder, workspace);
+// FaceTime keeps running after a call, so a later call is told by the window it shows.
+TEST_F(IncomingCallTest, EveryCallLeavesACallSignThoughFaceTimeRunsOn) {
+    ringIncomingCall(recorder, workspace, scheduler);
     scheduler.runUntilIdle();
-    EXPECT_EQ(running("com.apple.FaceTime"), QStringList{"FaceTime"});
-    EXPECT_EQ(recorder.state(), StandInRecorder::State::idle);
+    watcher.sample();
+    ASSERT_TRUE(watcher.sawClue());
+
+    const std::pair<const char*, double> later[] = {{"while the first call is shown", 1},
+                                                    {"after it has gone", incomingCallShown.count() + 1}};
+    for (const auto& [when, after] : later) {
+        scheduler.advanceBy(seconds(after));
+        record();
+        ASSERT_EQ(recorder.state(), StandInRecorder::State::recording) << when;
+        ringIncomingCall(recorder, workspace, scheduler);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(recorder.state(), StandInRecorder::State::idle) << when;
+        EXPECT_EQ(running("com.apple.FaceTime"), QStringList{"FaceTime"}) << when;
+        watcher.sample();
+        EXPECT_TRUE(watcher.sawClue()) << when;
+        EXPECT_TRUE(diagnostics.events().back().endsWith("Call sign during recording: FaceTime window appeared"))
+            << when;
+    }
+    scheduler.advanceBy(incomingCallShown);
+    EXPECT_EQ(windows.onScreenOwners(), QStringList{}) << "each call's window goes in time";
+}
+
+TEST_F(IncomingCallTest, TheWindowListHoldsTheDesktopsWindowsAndThenTheStandInApplications) {
+    desktop.owners = {"Firefox", "Tellhaven"};
+    workspace.openWindow("FaceTime");
+    workspace.openWindow("FaceTime");
+    workspace.closeWindow("FaceTime");
+    EXPECT_EQ(windows.onScreenOwners(), (QStringList{"Firefox", "Tellhaven", "FaceTime"}));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
     QAction* action(const QString& text) const {
         for (QMenu* menu : menus->menus())
             for (QAction* entry : menu->actions())
-                if (entry->text() == text) return entry;
+                if (entry->iconText() == text) return entry;
         ADD_FAILURE() << "no item " << text.toStdString();
         return nullptr;
     }
@@ -56,7 +56,8 @@ TEST_F(ApplicationMenusTest, EveryCommandWithItsShortcutOnControl) {
     QStringList items;
     for (QMenu* menu : menus->menus())
         for (QAction* entry : menu->actions())
-            items << (entry->isSeparator() ? "-" : entry->text() + " " + entry->shortcut().toString());
+            // As the menu shows it, with any mnemonic mark taken out.
+            items << (entry->isSeparator() ? "-" : entry->iconText() + " " + entry->shortcut().toString());
     EXPECT_EQ(items, (QStringList{"About Tellhaven ", "Check for Updates… ", "-", "Settings… Ctrl+,", "-",
                                   "Quit Tellhaven Ctrl+Q", "Start Recording Ctrl+R", "Stop Recording Ctrl+.",
                                   "Pause Recording Ctrl+P", "-", "Export Selected Transcript Ctrl+Shift+E",

@@ -6,8 +6,10 @@
 #include "shell/SettingsWindowController.h"
 #include "support/FakeCalendar.h"
 #include "support/FakeLoginItem.h"
+#include "support/FakeProcesses.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QTabWidget>
 #include <QTest>
@@ -18,11 +20,12 @@ namespace tellhaven {
 class SettingsFixture : public ModelFixture {
 public:
     FakeCalendar calendar;
+    FakeProcesses processes;
     FakeLoginItem loginItem;
     QList<QRect> screens{QRect(0, 0, 1440, 900)};
     SettingsWindowController settings{
         {model, scheduler, preferences, diagnostics, alertSound, transcripts, updates, workspace, calendar,
-         "updates.example.org"},
+         processes, "updates.example.org"},
         [this] { return screens; }};
 
     SettingsFixture() { LaunchAtLogin::setMainApp(&loginItem); }
@@ -59,6 +62,10 @@ public:
         for (QAbstractButton* b : settings.window()->findChildren<QAbstractButton*>())
             if (b->text() == text) return b;
         return nullptr;
+    }
+    // A button's or label's text as the screen shows it, with any mnemonic mark taken out.
+    static QString shownText(QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     }
     void click(const QString& text) {
         QAbstractButton* b = button(text);

@@ -1,10 +1,18 @@
 #include "shell/SettingsFixture.h"
 
+#include "app/AppLinks.h"
+#include "automation/TranscriptFiles.h"
+#include "platform/linux/QSettingsPreferences.h"
 #include "shell/GeneralSettings.h"
+#include "shell/PromptSettings.h"
+#include "shell/RecordingSettings.h"
 #include "shell/Stepper.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -125,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "When it's been quiet for 3 minutes"},
         StepperCase{"infinity", std::numeric_limits<double>::infinity(), "When it's been quiet for 2 minutes",
                     "When it's been quiet for 3 minutes"},
-        StepperCase{"aboveRange", 1000.0, "When it's been quiet for 1000 minutes",
-                    "When it's been quiet for 30 minutes"}),
+        // A number the window never offers reads as the default, as everywhere else.
+        StepperCase{"aboveRange", 1000.0, "When it's been quiet for 2 minutes",
+                    "When it's been quiet for 3 minutes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MicLevelTextTest, CutsEachValueTowardZero) {
@@ -186,6 +195,72 @@ TEST_F(SettingsTabsTest, TheNeverListOffersAllowAllOnlyForTwoOrMore) {
     scheduler.runUntilIdle();
     click("Allow all again");
     EXPECT_FALSE(preferences.storedValues().count("neverPromptApps"));
+}
+
+// Labels as the user reads them, in order.
+QStringList neverRows(QWidget& list) {
+    QStringList rows;
+    auto* form = static_cast<QFormLayout*>(list.layout());
+    for (int row = 0; row < form->rowCount(); ++row)
+        if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole))
+            rows << SettingsFixture::shownText(label->widget());
+    return rows;
+}
+
+TEST_F(SettingsTabsTest, TheNeverListNamesEachAppAsTheCardDid) {
+    processes.names = {{"us.zoom.xos", "Zoom"}, {"com.example.cartoons", "Tom & Jerry"}};
+    preferences.setValue("neverPromptApps", QStringList{"us.zoom.xos", "com.example.cartoons", "com.example.gone"});
+    selectTab(2);
+    EXPECT_EQ(neverRows(child<QWidget>("neverList")),
+              (QStringList{"Never ask for Zoom", "Never ask for Tom & Jerry", "Never ask for com.example.gone"}));
+}
+
+// The file is where an empty list could turn into Qt's "@Invalid()".
+TEST_F(SettingsTabsTest, AllowingTheLastAppAgainLeavesAnEmptyListInTheFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tellhaven.ini");
+    QSettingsPreferences stored(scheduler.main(), file);
+    stored.setValue("neverPromptApps", QStringList{"us.zoom.xos"});
+    PromptSettings prompts({model, scheduler, stored, diagnostics, alertSound, transcripts, updates, workspace,
+                            calendar, processes, "updates.example.org"});
+    prompts.show();
+    scheduler.runUntilIdle();
+    QPushButton* again = nullptr;
+    for (QPushButton* b : prompts.findChildren<QPushButton*>())
+        if (b->text() == "Allow again") again = b;
+    ASSERT_TRUE(again);
+    again->click();
+    scheduler.runUntilIdle();
+
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains("\nneverPromptApps=\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("@Invalid")) << text.toStdString();
+    QSettingsPreferences reread(scheduler.main(), file);
+    EXPECT_TRUE(reread.value("neverPromptApps")) << "the key is gone";
+    EXPECT_EQ(reread.stringListValue("neverPromptApps"), QStringList{});
+}
+
+TEST_F(SettingsTabsTest, SaveToShowsTheFoldersOwnName) {
+    selectTab(1);
+    preferences.setValue("transcriptFolder", QString());
+    scheduler.runUntilIdle();
+    const QString downloads = QFileInfo(TranscriptFiles::downloads()).fileName();
+    ASSERT_FALSE(downloads.isEmpty());
+    EXPECT_EQ(child<QLabel>("saveTo").text(), downloads);
+    EXPECT_EQ(RecordingSettings::folderDisplayName("/home/ana/Downloads"), "Downloads");
+    EXPECT_EQ(RecordingSettings::folderDisplayName("/home/ana/Notes, 2026/"), "Notes, 2026");
+    EXPECT_EQ(RecordingSettings::folderDisplayName("/"), "/");
+}
+
+TEST_F(SettingsTabsTest, TheHelpButtonReadsAsWritten) {
+    ASSERT_TRUE(AppLinks::help());
+    QStringList shown;
+    for (QGroupBox* box : page("general").findChildren<QGroupBox*>())
+        if (box->title() == "Support Tellhaven")
+            for (QPushButton* b : box->findChildren<QPushButton*>()) shown << shownText(b);
+    EXPECT_TRUE(shown.contains("Help & Support")) << shown.join(" | ").toStdString();
 }
 
 TEST_F(SettingsTabsTest, DiagnosticsChecksTheStandInAndCopiesTheReport) {

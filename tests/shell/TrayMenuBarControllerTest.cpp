@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 
 using namespace tellhaven;
@@ -44,7 +45,8 @@ protected:
     static QStringList entries(QMenu* menu) {
         QStringList read;
         for (QAction* action : menu->actions()) {
-            QString entry = action->isSeparator() ? "-" : action->text();
+            // As the menu shows it, with any mnemonic mark taken out.
+            QString entry = action->isSeparator() ? "-" : action->iconText();
             if (!action->shortcut().isEmpty()) entry += " [" + action->shortcut().toString() + "]";
             if (!action->isEnabled()) entry += " (off)";
             read << entry;
@@ -53,7 +55,7 @@ protected:
     }
     QAction* entry(const QString& title) {
         for (QAction* action : item->menu->actions())
-            if (action->text() == title) return action;
+            if (action->iconText() == title) return action;
         ADD_FAILURE() << "no " << title.toStdString();
         return nullptr;
     }
@@ -93,12 +95,53 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, TrayLookTest,
     ::testing::Values(
         LookCase{"idle", Phase::idle(), false, "Tellhaven: click to start recording", {}},
-        LookCase{"recording", {}, false, "Tellhaven: click to stop recording\n 3:02:05",
+        LookCase{"recording", {}, false, "Tellhaven: click to stop recording\n3:02:05",
                  TrayGlyphs::symbol(TrayGlyphs::Symbol::record, TrayMenuBarController::systemRed)},
-        LookCase{"paused", {}, true, "Tellhaven: click to stop recording\n 3:02:05",
+        LookCase{"paused", {}, true, "Tellhaven: click to stop recording\n3:02:05",
                  TrayGlyphs::symbol(TrayGlyphs::Symbol::pause, TrayMenuBarController::systemYellow)},
-        LookCase{"naming", Phase::naming("Memo", 4), false, "Tellhaven: click to name the recording\n Name it",
+        LookCase{"naming", Phase::naming("Memo", 4), false, "Tellhaven: click to name the recording\nName it",
                  TrayGlyphs::symbol(TrayGlyphs::Symbol::pencil, TrayMenuBarController::systemYellow)}),
+    CaseName());
+
+// The colour a tray shows under its icons; tint2's stock panel is near black.
+struct TrayCase {
+    const char* name;
+    QColor tray;
+    QColor text;  // the desktop's text colour, which the robot is drawn in
+};
+
+class TrayBackgroundTest : public ::testing::TestWithParam<TrayCase> {};
+
+// Pixels of the robot that stand out from the tray by at least a third of the scale of lightness.
+int standingOut(const QImage& robot, const QColor& tray) {
+    QImage shown(robot.size(), QImage::Format_ARGB32);
+    shown.setDevicePixelRatio(robot.devicePixelRatio());
+    shown.fill(tray);
+    QPainter(&shown).drawImage(QPoint(), robot);
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (std::abs(qGray(shown.pixel(x, y)) - qGray(tray.rgb())) >= 85) ++count;
+    return count;
+}
+
+TEST_P(TrayBackgroundTest, TheIdleRobotShowsOnAnyTray) {
+    const QImage robot = TrayGlyphs::robot(GetParam().text);
+    // A third of what the picture covers.
+    int ink = 0;
+    for (int y = 0; y < robot.height(); ++y)
+        for (int x = 0; x < robot.width(); ++x)
+            if (qAlpha(robot.pixel(x, y)) > 128) ++ink;
+    EXPECT_GT(standingOut(robot, GetParam().tray), ink / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, TrayBackgroundTest,
+    ::testing::Values(TrayCase{"blackTextOnDarkTray", QColor(20, 20, 20), Qt::black},
+                      TrayCase{"blackTextOnLightTray", QColor(235, 235, 235), Qt::black},
+                      TrayCase{"whiteTextOnDarkTray", QColor(20, 20, 20), Qt::white},
+                      TrayCase{"whiteTextOnLightTray", QColor(235, 235, 235), Qt::white},
+                      TrayCase{"blackTextOnGreyTray", QColor(128, 128, 128), Qt::black}),
     CaseName());
 
 TEST_F(TrayTest, ARefreshChangesOnlyWhatDiffers) {
@@ -107,13 +150,13 @@ TEST_F(TrayTest, ARefreshChangesOnlyWhatDiffers) {
     EXPECT_EQ(item->imageChanges, 1);
     EXPECT_EQ(item->toolTipChanges, 1);
     recordFor(59.9);
-    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n 00:59");
+    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n00:59");
     advance(0.05);
     tray.refresh();
     EXPECT_EQ(item->toolTipChanges, 2) << "the same second";
     advance(1);
     tray.refresh();
-    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n 01:00");
+    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n01:00");
     EXPECT_EQ(item->imageChanges, 2) << "the red symbol stays";
 }
 
@@ -201,7 +244,7 @@ TEST_F(TrayTest, SwitchedOffThereIsNoItemAndOnAgainAFreshOneShowsTheState) {
     tray.apply();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(itemsMade, 2);
-    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n 00:10");
+    EXPECT_EQ(item->toolTip, "Tellhaven: click to stop recording\n00:10");
 }
 
 }  // namespace

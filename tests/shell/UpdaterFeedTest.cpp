@@ -180,11 +180,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "The update server sent more than expected."},
         RefusedCase{"redirectToHttp",
                     [](RefusedFeedTest& t) {
-                        // Followed, the redirect would find the signed feed.
-                        t.server.serve("/moved.json", t.publish("0.2.0"));
-                        t.server.redirect(t.feedPath, t.server.url("/moved.json"));
+                        t.publish("0.2.0");
+                        t.server.redirect(t.feedPath, QUrl("http://ardenwick.com/tellhaven/appcast.json"));
                     },
-                    "The update server sent Tellhaven to an address that isn't secure."}),
+                    "The update server sent Tellhaven to an address that isn't secure."},
+        RefusedCase{"redirectLoop",
+                    [](RefusedFeedTest& t) {
+                        t.publish("0.2.0");
+                        t.server.redirect(t.feedPath, t.server.url("/elsewhere.json"));
+                        t.server.redirect("/elsewhere.json", t.server.url(t.feedPath));
+                    },
+                    "The update server couldn't be reached"},
+        RefusedCase{"signatureRedirectsToItself",
+                    [](RefusedFeedTest& t) {
+                        t.publish("0.2.0");
+                        const QByteArray signature = QByteArray(t.feedPath) + ".sig";
+                        t.server.redirect(signature, t.server.url(signature));
+                    },
+                    "The update server couldn't be reached"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdaterFeedTest, AServerThatIsDownCannotBeReached) {
@@ -264,6 +277,161 @@ INSTANTIATE_TEST_SUITE_P(
                      "couldn't download 0.2.0: The download doesn't match the update information."},
         DownloadCase{"longer", "the archive and more", {}, {},
                      "couldn't download 0.2.0: The update server sent more than expected."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The scheduler, counting the timers set on it: a download sets one each time data arrives.
+class CountingTimers final : public Runtime {
+public:
+    explicit CountingTimers(VirtualScheduler& scheduler) : scheduler_(scheduler) {}
+    ~CountingTimers() override { destroyRoots(); }
+
+    Executor& main() override { return scheduler_.main(); }
+    Executor& actor() override { return scheduler_.actor(); }
+    Instant now() const override { return scheduler_.now(); }
+    QDateTime wallNow() const override { return scheduler_.wallNow(); }
+    TimerId schedule(Instant deadline, Executor& executor, std::function<void()> job) override {
+        ++scheduled;
+        return scheduler_.schedule(deadline, executor, std::move(job));
+    }
+    bool cancelTimer(TimerId id) override { return scheduler_.cancelTimer(id); }
+    void hold(Duration d) override { scheduler_.hold(d); }
+
+    int scheduled = 0;
+
+private:
+    VirtualScheduler& scheduler_;
+};
+
+struct SlowCase {
+    const char* name;
+    int size;
+    double gap;            // between two bytes
+    int silentAfter = -1;  // bytes sent before the server stops for ten seconds
+    QString shown;         // after the offer; empty when the archive was kept
+    friend void PrintTo(const SlowCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SlowDownloadTest : public UpdaterFeedTest, public ::testing::WithParamInterface<SlowCase> {
+protected:
+    CountingTimers timers{scheduler};
+    SignedUpdateFeed slowFeed{timers, {server.url(feedPath), key.publicKey(), "Tellhaven/0.1.0"}};
+    Updater slowUpdater{{scheduler, preferences, slowFeed, user, workspace, QVersionNumber(0, 1, 0), downloads.path()}};
+};
+
+TEST_P(SlowDownloadTest, ADownloadHasAnIdleAndAnOverallTimeLimit) {
+    const SlowCase& c = GetParam();
+    const QByteArray archive(c.size, 'a');
+    publish("0.2.0", archive);
+    LoopbackFeedServer::Response dripped;
+    dripped.body = archive;
+    dripped.dripped = true;
+    server.set(archivePath, dripped);
+    slowUpdater.checkForUpdates();
+    ASSERT_TRUE(runUntil([&] { return bool(user.offeredDownload); }));
+    const auto shownBefore = user.shown.size();
+    auto ended = [&] { return !workspace.openedURLs.empty() || user.shown.size() > shownBefore; };
+    user.offeredDownload();
+    ASSERT_TRUE(runUntil([&] { return server.requests().size() == 3; }));
+    const Instant start = scheduler.now();
+
+    // The bytes come on virtual time; each is let through the real network to the download
+    // before time moves on.
+    for (int sent = 0; sent < c.size && !ended(); ++sent) {
+        scheduler.advanceBy(seconds(sent == c.silentAfter ? 10 : c.gap));
+        const int timersBefore = timers.scheduled;
+        server.drip();
+        runUntil([&] { return timers.scheduled > timersBefore || ended(); });
+    }
+    ASSERT_TRUE(runUntil(ended));
+
+    if (c.shown.isEmpty()) {
+        EXPECT_EQ(downloaded(), QStringList{"Tellhaven-0.2.0.tar.gz"});
+        EXPECT_EQ(contentOf("Tellhaven-0.2.0.tar.gz"), archive);
+        return;
+    }
+    EXPECT_EQ(user.shown.last(), c.shown);
+    EXPECT_EQ(downloaded(), QStringList{}) << "a partial download was kept";
+    if (c.silentAfter < 0) {
+        const double limit = toSeconds(SignedUpdateFeed::downloadTimeLimit(c.size));
+        EXPECT_GE(toSeconds(scheduler.now() - start), limit);
+        EXPECT_LT(toSeconds(scheduler.now() - start), limit + c.gap);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drips, SlowDownloadTest,
+    ::testing::Values(SlowCase{"slowButSteady", 60, 3, -1, {}},
+                      SlowCase{"aByteEveryNineSeconds", 60, 9, -1,
+                               "couldn't download 0.2.0: The download took too long."},
+                      SlowCase{"silentForTenSeconds", 60, 9, 5,
+                               "couldn't download 0.2.0: The update server didn't answer in time."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldNameCase {
+    const char* name;
+    // Puts something under the archive's name; `outside` is a folder beyond Downloads.
+    std::function<void(const QString& heldName, const QString& outside)> hold;
+};
+
+class HeldNameTest : public UpdaterFeedTest, public ::testing::WithParamInterface<HeldNameCase> {};
+
+TEST_P(HeldNameTest, WhatHoldsTheArchivesNameIsLeftAsItWas) {
+    QTemporaryDir outside;
+    const QString held = QDir(downloads.path()).filePath("Tellhaven-0.2.0.tar.gz");
+    GetParam().hold(held, outside.path());
+    // What the name held, read now: a file's information is read when first asked for.
+    auto describe = [&held] {
+        const QFileInfo info(held);
+        return QStringList{info.isSymLink() ? "link to " + info.symLinkTarget() : "", info.isDir() ? "folder" : ""};
+    };
+    const QStringList before = describe();
+    publish("0.2.0", "the archive");
+    server.serve(archivePath, "the archive");
+    check();
+
+    download();
+
+    EXPECT_EQ(downloaded().filter("Tellhaven-0.2.0 (2).tar.gz"), QStringList{"Tellhaven-0.2.0 (2).tar.gz"});
+    EXPECT_EQ(contentOf("Tellhaven-0.2.0 (2).tar.gz"), "the archive");
+    EXPECT_EQ(downloaded().filter(".part"), QStringList{});
+    EXPECT_EQ(describe(), before);
+    // Nothing was written beyond Downloads.
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"kept"});
+    QFile kept(QDir(outside.path()).filePath("kept"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's own");
+}
+
+void writeKept(const QString& outside) {
+    QFile file(QDir(outside).filePath("kept"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the user's own");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, HeldNameTest,
+    ::testing::Values(
+        HeldNameCase{"linkToNothing",
+                     [](const QString& held, const QString& outside) {
+                         writeKept(outside);
+                         ASSERT_TRUE(QFile::link(QDir(outside).filePath("elsewhere.tar.gz"), held));
+                     }},
+        HeldNameCase{"linkToAFile",
+                     [](const QString& held, const QString& outside) {
+                         writeKept(outside);
+                         ASSERT_TRUE(QFile::link(QDir(outside).filePath("kept"), held));
+                     }},
+        HeldNameCase{"linkToAFolder",
+                     [](const QString& held, const QString& outside) {
+                         writeKept(outside);
+                         ASSERT_TRUE(QFile::link(outside, held));
+                     }},
+        HeldNameCase{"folder",
+                     [](const QString& held, const QString& outside) {
+                         writeKept(outside);
+                         ASSERT_TRUE(QDir().mkdir(held));
+                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

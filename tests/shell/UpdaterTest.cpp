@@ -115,6 +115,48 @@ TEST_F(UpdaterTest, TheLastCheckCountsAcrossLaunches) {
     EXPECT_EQ(fetches(), 2);
 }
 
+struct StoredCheckCase {
+    const char* name;
+    std::function<QString(const QDateTime& now)> stored;
+    double firstCheckAfter;
+    friend void PrintTo(const StoredCheckCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StoredCheckTest : public UpdaterTest, public ::testing::WithParamInterface<StoredCheckCase> {};
+
+TEST_P(StoredCheckTest, OnlyAPastCheckDelaysTheNextOne) {
+    preferences.setValue("lastUpdateCheck", GetParam().stored(scheduler.wallNow()));
+    updater->start();
+    updater->setAutomaticallyChecksForUpdates(true);
+    const double first = GetParam().firstCheckAfter;
+    if (first > 0) {
+        advance(first - 1);
+        EXPECT_EQ(fetches(), 0);
+        advance(1);
+    }
+    EXPECT_EQ(fetches(), 1);
+
+    // From then on the day counts from that check.
+    advance(day - 1);
+    EXPECT_EQ(fetches(), 1);
+    advance(1);
+    EXPECT_EQ(fetches(), 2);
+}
+
+QString storedTime(const QDateTime& at) { return at.toUTC().toString(Qt::ISODateWithMs); }
+
+INSTANTIATE_TEST_SUITE_P(
+    LastCheck, StoredCheckTest,
+    ::testing::Values(
+        StoredCheckCase{"anHourAgo", [](const QDateTime& now) { return storedTime(now.addSecs(-3600)); }, day - hour},
+        StoredCheckCase{"aDayAgo", [](const QDateTime& now) { return storedTime(now.addDays(-1)); }, 0},
+        // A clock that ran ahead once, before network time set it right.
+        StoredCheckCase{"aYearAhead", [](const QDateTime& now) { return storedTime(now.addYears(1)); }, 0},
+        StoredCheckCase{"aMinuteAhead", [](const QDateTime& now) { return storedTime(now.addSecs(60)); }, 0},
+        StoredCheckCase{"notATime", [](const QDateTime&) { return QString("tomorrow"); }, 0},
+        StoredCheckCase{"empty", [](const QDateTime&) { return QString(); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UpdaterTest, AManualCheckDoesNotDelayTheDailyOne) {
     updater->start();
     updater->setAutomaticallyChecksForUpdates(true);
@@ -156,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutcomeCase{"older", ScriptedFeed::release("0.0.9"), {}, {"checking", "up to date"}},
         OutcomeCase{"same", ScriptedFeed::release("0.1"), {}, {"checking", "up to date"}},
+        // Missing parts are zero: these are the same release.
+        OutcomeCase{"sameWithMoreParts", ScriptedFeed::release("0.1.0.0"), {}, {"checking", "up to date"}},
+        OutcomeCase{"newerInAFourthPart",
+                    ScriptedFeed::release("0.1.0.1"),
+                    {"0.1.0.1 is available, you have 0.1.0: Notes."},
+                    {"checking", "0.1.0.1 is available, you have 0.1.0: Notes."}},
         OutcomeCase{"newer",
                     ScriptedFeed::release("0.1.1"),
                     {"0.1.1 is available, you have 0.1.0: Notes."},
@@ -209,6 +257,10 @@ TEST(UpdaterDownloadName, APlainLastSegmentElseTheVersionsArchiveName) {
              Case{"https://ardenwick.com/..", "Tellhaven-0.2.0.tar.gz"},
              Case{"https://ardenwick.com/a%2F..%2F..%2Fb", "Tellhaven-0.2.0.tar.gz"},
              Case{"https://ardenwick.com/x%0Ay.tar.gz", "Tellhaven-0.2.0.tar.gz"},
+             // A final line break passes a check whose end also matches before one.
+             Case{"https://ardenwick.com/Tellhaven-0.2.0.tar.gz%0A", "Tellhaven-0.2.0.tar.gz"},
+             Case{"https://ardenwick.com/Tellhaven-0.2.1.tar.gz%0A", "Tellhaven-0.2.0.tar.gz"},
+             Case{"https://ardenwick.com/%0ATellhaven.tar.gz", "Tellhaven-0.2.0.tar.gz"},
              Case{"https://ardenwick.com/my update.tar.gz", "Tellhaven-0.2.0.tar.gz"},
              Case{"https://ardenwick.com/-rf.tar.gz", "Tellhaven-0.2.0.tar.gz"},
          }) {

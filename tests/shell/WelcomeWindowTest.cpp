@@ -1,5 +1,6 @@
 #include "app/ModelFixture.h"
 #include "services/LaunchAtLogin.h"
+#include "support/ReferencePicture.h"
 #include "shell/WelcomeWindowController.h"
 #include "support/CaseName.h"
 #include "support/FakeLoginItem.h"
@@ -260,6 +261,22 @@ TEST_F(WelcomeWindowTest, LoginSwitchRefusedIsSetBackToWhatTheSystemReports) {
     EXPECT_EQ(loginItem.calls, (std::vector<std::string>{"register", "unregister"}));
 }
 
+// Switched in the settings meanwhile, the login item shows as it stands when the window comes back;
+// the rest of the window keeps its state.
+TEST_F(WelcomeWindowTest, ShownAgainTheLoginSwitchReadsTheLoginItemAnew) {
+    open();
+    EXPECT_FALSE(toggle("launchAtLogin").isChecked());
+    welcome->window()->close();
+    loginItem.registered = true;
+    open();
+    EXPECT_TRUE(toggle("launchAtLogin").isChecked());
+    welcome->window()->close();
+    loginItem.registered = false;
+    open();
+    EXPECT_FALSE(toggle("launchAtLogin").isChecked());
+    EXPECT_EQ(loginItem.calls, std::vector<std::string>{}) << "reading it back changed it";
+}
+
 TEST_F(WelcomeWindowTest, TermsAreLinkedOnlyWhenThePageExists) {
     open(termsPage);
     EXPECT_EQ(terms().textFormat(), Qt::RichText);
@@ -304,6 +321,19 @@ TEST_P(WelcomePictures, Save) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, WelcomePictures, ::testing::Values("light", "dark"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class WelcomeLookTest : public WelcomeWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WelcomeLookTest, LooksLikeItsPicture) {
+    preferences.setValue("appearance", GetParam());
+    model.accessibilityGranted.set(true);
+    model.microphoneGranted.set(false);
+    open();
+    expectLikeReference(window().grab().toImage(), shellReference(QString("welcome-%1").arg(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WelcomeLookTest, ::testing::Values("light", "dark"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -29,8 +29,14 @@ public:
                 return process.application;
         return std::nullopt;
     }
+    std::optional<QString> applicationName(const QString& bundleIdentifier) override {
+        const auto found = names.find(bundleIdentifier);
+        return found == names.end() ? std::nullopt : std::optional(found->second);
+    }
 
     std::map<std::int64_t, Process> table;
+    // The applications known by identifier, running or not.
+    std::map<QString, QString> names;
 };
 
 }  // namespace tellhaven

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <vector>
+
 namespace tellhaven {
 
 // A small HTTP server on 127.0.0.1 that answers each path as the test sets it and keeps every
@@ -23,6 +25,8 @@ public:
         bool announceLength = true;
         // Reads the request and never answers.
         bool stall = false;
+        // Sends the head at once and the body only as the test drips it.
+        bool dripped = false;
     };
     struct Request {
         QByteArray method;
@@ -68,6 +72,16 @@ public:
 
     const QList<Request>& requests() const { return requests_; }
 
+    // Sends the next `bytes` of every dripped body, and ends each that is complete.
+    void drip(qsizetype bytes = 1) {
+        for (Drip& drip : drips_) {
+            if (!drip.socket || drip.rest.isEmpty()) continue;
+            drip.socket->write(drip.rest.first(std::min(bytes, drip.rest.size())));
+            drip.rest.remove(0, std::min(bytes, drip.rest.size()));
+            if (drip.rest.isEmpty()) drip.socket->disconnectFromHost();
+        }
+    }
+
 private:
     void serve(QTcpSocket* socket) {
         auto buffer = std::make_shared<QByteArray>();
@@ -94,14 +108,25 @@ private:
             QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
             if (response.announceLength) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
             for (auto it = response.headers.begin(); it != response.headers.end(); ++it) head += it.key() + ": " + it.value() + "\r\n";
+            if (response.dripped) {
+                socket->write(head + "\r\n");
+                drips_.push_back({socket, response.body});
+                return;
+            }
             socket->write(head + "\r\n" + response.body);
             socket->disconnectFromHost();
         });
     }
 
+    struct Drip {
+        QPointer<QTcpSocket> socket;
+        QByteArray rest;
+    };
+
     QTcpServer server_;
     QMap<QByteArray, Response> responses_;
     QList<Request> requests_;
+    std::vector<Drip> drips_;
 };
 
 }  // namespace tellhaven

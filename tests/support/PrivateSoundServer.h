@@ -10,8 +10,9 @@
 
 namespace tellhaven {
 
-// A PulseAudio server of the test's own, living in a temporary folder, with a microphone "mic" and
-// an output "out", and the programs that record from it. Needs no desktop, session bus or root.
+// A PulseAudio server of the test's own, living in a temporary folder, with two microphones, "mic"
+// (silent) and "tone" (a steady 440 Hz sine at -9 dBFS), an output "out", and the programs that
+// record from it. Needs no desktop, session bus or root.
 class PrivateSoundServer {
 public:
     static bool installed() { return !QStandardPaths::findExecutable("pulseaudio").isEmpty(); }
@@ -32,6 +33,7 @@ public:
         server_->start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
                                       "--use-pid-file=no", "--log-level=info", "--log-target=stderr",
                                       "-L", "module-null-source source_name=mic",
+                                      "-L", "module-sine-source source_name=tone frequency=440",
                                       "-L", "module-null-sink sink_name=out",
                                       "-L", "module-native-protocol-unix socket=" + socket() + " auth-anonymous=1"});
         started_ = waitFor(*server_, "Daemon startup complete.");
@@ -44,6 +46,14 @@ public:
         server_.reset();
     }
     qint64 serverPid() const { return server_ ? server_->processId() : 0; }
+
+    // Makes `source` the default, as a user does in the desktop's sound settings.
+    bool setDefaultSource(const QString& source) {
+        QProcess pactl;
+        pactl.setProcessEnvironment(environment());
+        pactl.start("pactl", {"--server=" + QString(address()), "set-default-source", source});
+        return pactl.waitForFinished(10000) && pactl.exitCode() == 0;
+    }
 
     // Runs `program` (a copy of pacat by the name given, when `as` is set) with `arguments`, and
     // returns once its stream is up.

@@ -34,8 +34,10 @@ void DesktopDock::cancelUserAttentionRequest(int request) {
 }
 
 void DesktopDock::displayTile(std::optional<double> lift) {
-    // No icon of its own shows the application's again.
-    const QIcon icon = lift ? QIcon(QPixmap::fromImage(HoppingIconView::draw(icon_, *lift))) : QIcon();
+    // A window given an empty icon shows no icon at all, not the application's: it gets that back
+    // by name.
+    const QIcon icon =
+        lift ? QIcon(QPixmap::fromImage(HoppingIconView::draw(icon_, *lift))) : QApplication::windowIcon();
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (isWorkWindow(widget) && isOurs_(widget)) widget->setWindowIcon(icon);
 }

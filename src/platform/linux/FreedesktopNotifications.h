@@ -3,16 +3,21 @@
 #include "platform/Notifications.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace tellhaven {
 
 // Notifications through the desktop's notification server, org.freedesktop.Notifications on the
 // session bus. A request's identifier maps to the server's id, so that a new request replaces the
-// shown one. Every call is asynchronous; without a server nothing shows and nothing fails.
+// shown one. Ids belong to the server that gave them: when another takes the name, they are
+// forgotten. Every call is asynchronous; without a server nothing shows and nothing fails.
 class FreedesktopNotifications final : public QObject, public Notifications {
     Q_OBJECT
 public:
@@ -28,13 +33,14 @@ public:
     void setResponseHandler(std::function<void(const QString& action)> handler) override;
 
 private slots:
-    void actionInvoked(uint id, const QString& action);
-    void notificationClosed(uint id, uint reason);
+    void actionInvoked(uint id, const QString& action, const QDBusMessage& signal);
+    void notificationClosed(uint id, uint reason, const QDBusMessage& signal);
 
 private:
     // One identifier's notification on the server.
     struct Shown {
-        uint id = 0;  // the server's; 0 while none is known
+        uint id = 0;  // the current server's; 0 while none is known
+        QString owner;  // the unique bus name of the server that gave `id`
         // A Notify is on its way; what happens meanwhile waits for its id.
         bool awaitingId = false;
         std::optional<NotificationRequest> next;
@@ -42,12 +48,22 @@ private:
     };
 
     void notify(const NotificationRequest& request, Shown& shown);
-    void received(const QString& identifier, uint id);
-    void close(uint id);
-    // The identifier whose notification the server knows as `id`.
-    std::optional<QString> identifierOf(uint id) const;
+    void send(const NotificationRequest& request, bool readsMarkup);
+    void received(const QString& identifier, uint id, const QString& owner);
+    void close(const Shown& shown);
+    // The identifier whose notification the server `owner` knows as `id`.
+    std::optional<QString> identifierOf(uint id, const QString& owner) const;
+    void ownerChanged(const QString& owner);
+    // Runs `then` once the current server's capabilities are known, with whether it reads markup.
+    void withCapabilities(std::function<void(bool readsMarkup)> then);
 
     QDBusConnection bus_;
+    QDBusServiceWatcher watcher_;
+    // None until the bus has told us; empty while no server runs.
+    std::optional<QString> owner_;
+    int ownerChanges_ = 0;
+    std::optional<bool> readsMarkup_;
+    std::vector<std::function<void(bool)>> awaitingCapabilities_;
     std::map<QString, std::vector<NotificationAction>> categories_;
     std::map<QString, Shown> shown_;
     std::function<void(const QString&)> handler_;

@@ -75,6 +75,12 @@ std::optional<ProcessApplication> ProcProcesses::known(const QString& name) {
     return std::nullopt;
 }
 
+std::optional<QString> ProcProcesses::applicationName(const QString& bundleIdentifier) {
+    for (const Known& app : knownApplications)
+        if (bundleIdentifier == QLatin1String(app.bundleIdentifier)) return QString(app.name);
+    return std::nullopt;
+}
+
 std::optional<ProcessApplication> ProcProcesses::application(std::int64_t pid) {
     if (pid <= 0) return std::nullopt;
     if (const auto id = flatpakId(pid)) return known(*id);

@@ -11,6 +11,7 @@ public:
     std::optional<ProcessApplication> application(std::int64_t pid) override;
     std::optional<std::int64_t> parent(std::int64_t pid) override;
     std::optional<ProcessApplication> runningApplication(const QString& bundleIdentifier) override;
+    std::optional<QString> applicationName(const QString& bundleIdentifier) override;
 
     // The application known by a Flatpak id or a program's file name.
     static std::optional<ProcessApplication> known(const QString& name);

@@ -1,5 +1,7 @@
 #include "platform/linux/PulseMicUsage.h"
 
+#include "platform/linux/PulseLock.h"
+
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/thread-mainloop.h>
@@ -11,17 +13,6 @@
 namespace tellhaven {
 
 namespace {
-
-class Locked {
-public:
-    explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~Locked() { pa_threaded_mainloop_unlock(loop_); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    pa_threaded_mainloop* loop_;
-};
 
 // An operation still running is called off, so that no reply comes for a question answered already.
 void release(pa_operation*& operation) {
@@ -123,7 +114,7 @@ PulseMicUsage::~PulseMicUsage() {
 }
 
 void PulseMicUsage::capturingProcesses(std::function<void(std::optional<Pids>)> answer) {
-    Locked locked(loop_);
+    PulseLock locked(loop_);
     auto& query = *queries_.emplace_back(std::make_unique<Query>());
     query.owner = this;
     query.answer = std::move(answer);

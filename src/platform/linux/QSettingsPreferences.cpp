@@ -1,22 +1,20 @@
 #include "platform/linux/QSettingsPreferences.h"
 
+#include "platform/linux/SettingsFileFormat.h"
+
 #include <QStandardPaths>
 
 namespace tellhaven {
 
 namespace {
 
-// What text in the file reads as: a string, a list of them for text with commas, or nothing for
-// Qt's spelling of an empty list. Anything else is a value Qt decoded from its "@Type(...)" form.
-bool isText(const QVariant& value) {
-    const int type = value.typeId();
-    return type == QMetaType::QString || type == QMetaType::QStringList || !value.isValid();
-}
-
 // QSettings hands a value back as it was given until the file is read again, so Booleans and
-// numbers are given as the text a restart reads: a value reads the same before and after it.
+// numbers are given as the text a restart reads: a value reads the same before and after it. An
+// empty list is written as empty text, not as Qt's "@Invalid()".
 QVariant asText(const QVariant& value) {
     switch (value.typeId()) {
+    case QMetaType::QStringList:
+        return value.toStringList().isEmpty() ? QVariant(QString()) : value;
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -33,7 +31,7 @@ QVariant asText(const QVariant& value) {
 }  // namespace
 
 QSettingsPreferences::QSettingsPreferences(Executor& main, const QString& file)
-    : Preferences(main), settings_(file, QSettings::IniFormat) {}
+    : Preferences(main), settings_(file, SettingsFileFormat::format()) {}
 
 QString QSettingsPreferences::defaultFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tellhaven/tellhaven.ini";
@@ -41,9 +39,7 @@ QString QSettingsPreferences::defaultFile() {
 
 std::optional<QVariant> QSettingsPreferences::stored(const QString& key) const {
     if (!settings_.contains(key)) return std::nullopt;
-    QVariant value = settings_.value(key);
-    if (!isText(value)) return std::nullopt;
-    return value;
+    return settings_.value(key);
 }
 
 void QSettingsPreferences::store(const QString& key, const QVariant& value) {

@@ -7,8 +7,9 @@
 namespace tellhaven {
 
 // The user's values in an INI file under the XDG config folder. INI keeps no types: values come
-// back as text, which the typed reads of Preferences turn into the wanted type. A value that Qt
-// spells in its own encoding ("@Variant(...)") and decodes into another type counts as unset.
+// back as text, which the typed reads of Preferences turn into the wanted type. The file is read
+// by SettingsFileFormat, which never decodes a value Qt spells in its own encoding
+// ("@Variant(...)"): such a value counts as unset.
 class QSettingsPreferences final : public Preferences {
 public:
     // The default file is `$XDG_CONFIG_HOME/tellhaven/tellhaven.ini`.

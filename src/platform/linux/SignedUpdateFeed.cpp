@@ -13,7 +13,12 @@
 
 #include <openssl/evp.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace tellhaven {
@@ -24,18 +29,43 @@ constexpr qint64 feedLimit = 64 * 1024;
 constexpr qint64 signatureSize = 64;
 constexpr qint64 keySize = 32;
 constexpr double requestTimeOut = 10;
+constexpr int maxRedirects = 20;
+// A download may take this long to get going, and then must average at least this rate: a
+// 30 MB archive has 55 minutes, and a server that drips its bytes is left in the end.
+constexpr double downloadStartAllowance = 5 * 60;
+constexpr double slowestDownloadRate = 10 * 1024;
 // Sizes above this are not exact in the JSON number the feed gives them as.
 constexpr double largestExactSize = 9007199254740992.0;
 
 const char* const unreadable = "The update information can't be read.";
+const char* const noAnswer = "The update server didn't answer in time.";
 
-// What one GET has come to; shared by the reply's handlers and the time-out.
+// What one GET has come to; shared by the reply's handlers and the time-outs.
 struct TransferState {
     std::optional<QString> problem;
     bool completed = false;
     qint64 received = 0;
-    std::optional<TimerId> timer;
+    int redirects = 0;
+    std::optional<TimerId> wholeTimer;
+    std::optional<TimerId> idleTimer;
 };
+
+enum class Kept { kept, nameTaken, failed };
+
+// Moves the finished file to its name, unless that name holds anything at all: a file, a folder
+// or a link, even one pointing nowhere, which a plain rename would replace and a copy would follow.
+Kept moveWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return Kept::kept;
+    if (errno == EEXIST) return Kept::nameTaken;
+    // File systems that cannot refuse to replace in a rename: a hard link never replaces either.
+    if (errno != EINVAL && errno != ENOSYS) return Kept::failed;
+    if (::link(source.constData(), target.constData()) != 0) return errno == EEXIST ? Kept::nameTaken : Kept::failed;
+    ::unlink(source.constData());
+    return Kept::kept;
+}
 
 }  // namespace
 
@@ -102,6 +132,10 @@ QString SignedUpdateFeed::numbered(const QString& name, int n) {
     return name.first(at) + QStringLiteral(" (%1)").arg(n) + name.sliced(at);
 }
 
+Duration SignedUpdateFeed::downloadTimeLimit(qint64 size) {
+    return seconds(downloadStartAllowance + double(size) / slowestDownloadRate);
+}
+
 QNetworkRequest SignedUpdateFeed::request(const QUrl& url) const {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, settings_.userAgent);
@@ -130,7 +164,8 @@ void SignedUpdateFeed::get(const QUrl& url, Transfer transfer) {
     auto complete = [state, shared, reply, &runtime](std::optional<QString> problem) {
         if (state->completed) return;
         state->completed = true;
-        if (state->timer) runtime.cancelTimer(*state->timer);
+        for (const auto& timer : {state->wholeTimer, state->idleTimer})
+            if (timer) runtime.cancelTimer(*timer);
         reply->deleteLater();
         shared->done(std::move(problem));
     };
@@ -140,17 +175,28 @@ void SignedUpdateFeed::get(const QUrl& url, Transfer transfer) {
         reply->abort();
         complete(problem);
     };
-    // The time-out runs on the runtime's clock; a reply that is gone by then is left alone.
-    auto armTimeOut = [state, &runtime, fail, guard = QPointer<QNetworkReply>(reply)] {
-        if (state->timer) runtime.cancelTimer(*state->timer);
-        state->timer = runtime.schedule(runtime.now() + seconds(requestTimeOut), runtime.main(), [guard, fail] {
-            if (guard) fail(QStringLiteral("The update server didn't answer in time."));
+    // The time-outs run on the runtime's clock; a reply that is gone by then is left alone.
+    auto arm = [&runtime, fail, guard = QPointer<QNetworkReply>(reply)](std::optional<TimerId>& timer, Duration after,
+                                                                       const QString& problem) {
+        if (timer) runtime.cancelTimer(*timer);
+        timer = runtime.schedule(runtime.now() + after, runtime.main(), [guard, fail, problem] {
+            if (guard) fail(problem);
         });
     };
-    armTimeOut();
+    auto armIdle = [state, shared, arm] {
+        if (shared->idle) arm(state->idleTimer, *shared->idle, QString::fromUtf8(noAnswer));
+    };
+    arm(state->wholeTimer, shared->whole, shared->tooLong);
+    armIdle();
 
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, fail](const QUrl& to) {
-        if (to.scheme() == QStringLiteral("https"))
+    // A redirect never lowers the security of the address: only an address on this machine (where
+    // a test serves its feed) may send on to another one here.
+    const bool local = url.scheme() == QStringLiteral("http");
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, state, fail, local](const QUrl& to) {
+        // The network layer's own limit ends a loop as if the last redirect were the answer.
+        if (++state->redirects > maxRedirects)
+            fail(QStringLiteral("The update server couldn't be reached (it redirects in a loop)."));
+        else if (to.scheme() == QStringLiteral("https") || (local && isAllowed(to)))
             emit reply->redirectAllowed();
         else
             fail(QStringLiteral("The update server sent Tellhaven to an address that isn't secure."));
@@ -160,7 +206,7 @@ void SignedUpdateFeed::get(const QUrl& url, Transfer transfer) {
         if (length.isValid() && length.toLongLong() > shared->maxBytes)
             fail(QStringLiteral("The update server sent more than expected."));
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, shared, fail, armTimeOut] {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, shared, fail, armIdle] {
         const QByteArray data = reply->readAll();
         state->received += data.size();
         if (state->received > shared->maxBytes) {
@@ -171,12 +217,18 @@ void SignedUpdateFeed::get(const QUrl& url, Transfer transfer) {
             fail(*problem);
             return;
         }
-        if (shared->timeOut == Transfer::TimeOut::idle) armTimeOut();
+        armIdle();
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, complete] {
         if (state->problem) return;
         if (reply->error() != QNetworkReply::NoError) {
             complete(QStringLiteral("The update server couldn't be reached (%1).").arg(reply->errorString()));
+            return;
+        }
+        // Only a success carries the file; anything else that got this far has no error set.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) {
+            complete(QStringLiteral("The update server couldn't be reached (HTTP status %1).").arg(status));
             return;
         }
         complete(std::nullopt);
@@ -200,11 +252,13 @@ void SignedUpdateFeed::fetch(std::function<void(Fetched)> done) {
             return done({std::nullopt, QStringLiteral("The update information isn't signed by Tellhaven's developer.")});
         done(read(*feed));
     };
+    const Duration answerTime = seconds(requestTimeOut);
+    const QString late = QString::fromUtf8(noAnswer);
     get(settings_.feed,
-        {feedLimit, Transfer::TimeOut::whole, collect(feed),
-         [this, signatureUrl, signature, collect, checkAndRead, done](std::optional<QString> problem) {
+        {feedLimit, answerTime, late, std::nullopt, collect(feed),
+         [this, signatureUrl, signature, collect, checkAndRead, done, answerTime, late](std::optional<QString> problem) {
              if (problem) return done({std::nullopt, *problem});
-             get(signatureUrl, {signatureSize, Transfer::TimeOut::whole, collect(signature), checkAndRead});
+             get(signatureUrl, {signatureSize, answerTime, late, std::nullopt, collect(signature), checkAndRead});
          }});
 }
 
@@ -235,13 +289,20 @@ void SignedUpdateFeed::download(const UpdateRelease& release, const QString& fol
         file->close();
         for (int n = 1; n <= 99; ++n) {
             const QString path = QDir(folder).filePath(numbered(name, n));
-            // Never replaces a file that is there. The temporary file's own removal then finds nothing.
-            if (QFile::rename(file->fileName(), path)) return done({path, {}});
-            if (!QFile::exists(path)) return done({std::nullopt, QStringLiteral("The file couldn't be saved.")});
+            switch (moveWithoutReplacing(file->fileName(), path)) {
+            case Kept::kept:
+                file->setAutoRemove(false);
+                return done({path, {}});
+            case Kept::nameTaken:
+                continue;
+            case Kept::failed:
+                return discard(QStringLiteral("The file couldn't be saved."));
+            }
         }
-        done({std::nullopt, QStringLiteral("Downloads already holds files of that name.")});
+        discard(QStringLiteral("Downloads already holds files of that name."));
     };
-    get(release.url, {release.size, Transfer::TimeOut::idle, write, keep});
+    get(release.url, {release.size, downloadTimeLimit(release.size), QStringLiteral("The download took too long."),
+                      seconds(requestTimeOut), write, keep});
 }
 
 }  // namespace tellhaven

@@ -37,12 +37,16 @@ public:
     static Fetched read(const QByteArray& json);
     // `name`, or for `n` above 1 the same with " (n)" before its extension.
     static QString numbered(const QString& name, int n);
+    // How long the download of an archive of `size` bytes may take in all.
+    static Duration downloadTimeLimit(qint64 size);
 
 private:
-    // One GET. The time-out runs from the start (`whole`), or from the last data (`idle`).
+    // One GET, ended by `whole` after its start and, when set, by `idle` after the last data.
     struct Transfer {
         qint64 maxBytes;
-        enum class TimeOut { whole, idle } timeOut;
+        Duration whole;
+        QString tooLong;  // what the user is told when `whole` ends it
+        std::optional<Duration> idle;
         // Sees each piece of data; a problem ends the transfer.
         std::function<std::optional<QString>(const QByteArray&)> received;
         // Called once: none when everything arrived.

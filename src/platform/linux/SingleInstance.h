@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace tellhaven {
 
@@ -17,12 +19,19 @@ public:
     // "tellhaven-" and the user's id: one instance per user, not per machine.
     static QString defaultName();
 
-    // The socket and the lock file are `name` and `name`.lock in the user's runtime folder, which
-    // no other user can write to.
-    explicit SingleInstance(const QString& name = defaultName());
+    // A folder that no one but this user can reach, where nobody else can take the names first:
+    // `runtimeFolder` when it is a folder of ours with mode 0700, else "tellhaven" under
+    // `cacheFolder`, made so when missing and used only when it is that. None otherwise.
+    static std::optional<QString> privateFolder(const QString& runtimeFolder, const QString& cacheFolder);
+    // From XDG_RUNTIME_DIR and the user's cache folder.
+    static std::optional<QString> privateFolder();
+
+    // The socket and the lock file are `name` and `name`.lock in `folder`.
+    explicit SingleInstance(const QString& name = defaultName(), std::optional<QString> folder = privateFolder());
 
     // True when this process is now the one instance; it stays so until it ends. From then on
-    // every later launch's request calls `onReopen` on this thread, from its event loop.
+    // the first request of each later launch calls `onReopen` on this thread, from its event
+    // loop. Without a private folder there is no guard, and this process runs as one of several.
     bool claim(std::function<void()> onReopen);
     // From a later launch: false when the running instance could not be reached.
     bool askRunningToReopen();
@@ -31,8 +40,8 @@ private:
     void listen();
     void accept();
 
-    const QString socket_;
-    QLockFile lock_;
+    const std::optional<QString> socket_;
+    std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
     std::function<void()> onReopen_;
 };

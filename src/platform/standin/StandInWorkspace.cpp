@@ -41,6 +41,21 @@ void StandInWorkspace::startApplication(RunningApplication app) {
     others_.push_back(std::move(app));
 }
 
+void StandInWorkspace::openWindow(const QString& owner) {
+    std::lock_guard lock(mutex_);
+    otherWindows_ << owner;
+}
+
+void StandInWorkspace::closeWindow(const QString& owner) {
+    std::lock_guard lock(mutex_);
+    otherWindows_.removeOne(owner);
+}
+
+QStringList StandInWorkspace::windowOwners() const {
+    std::lock_guard lock(mutex_);
+    return otherWindows_;
+}
+
 std::vector<RunningApplication> StandInWorkspace::runningApplications(const QString& bundleIdentifier) {
     std::vector<RunningApplication> found;
     for (auto& app : allRunningApplications())

@@ -31,6 +31,11 @@ public:
     std::vector<OpenCall> openCalls() const;
     // Another application starts; it runs from now on.
     void startApplication(RunningApplication app);
+    // Another application shows a window on screen, or closes one, by its owner name.
+    void openWindow(const QString& owner);
+    void closeWindow(const QString& owner);
+    // The owner of each window the other applications show, once per window.
+    QStringList windowOwners() const;
     std::vector<QUrl> openedURLs() const;
 
     std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
@@ -49,6 +54,7 @@ private:
     mutable std::mutex mutex_;
     std::optional<RunningApplication> behindRecorder_ = tellhaven();
     std::vector<RunningApplication> others_;
+    QStringList otherWindows_;
     std::vector<OpenCall> openCalls_;
     std::vector<QUrl> openedURLs_;
 };
