@@ -229,7 +229,8 @@ private:
     MenuBarController& menuBar();
 
     // The monitor.
-    Task<> tick();
+    // True when the recorder answered.
+    Task<bool> tick();
     Task<> checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snapshot);
     // The user retitled the recording in the recorder: it is still the one being named.
     void followRetitle(const QString& title);
@@ -237,15 +238,25 @@ private:
     void beginRecording(const QString& title);
     void setPaused(bool paused);
     void endRecording(const QString& title, const QDateTime& since);
+    void startStampLookup();
     Task<> lookUpStamp(QString title, std::uint64_t naming);
+    // Waits while the naming's stamp is being looked up; looks again when the recorder was silent.
+    Task<> awaitStamp(std::uint64_t naming);
+    // Says why a naming without a stamp leaves its recording alone.
+    void notIdentified();
     // Brings Voice Memos forward, then gives the keyboard back to the panel.
     Task<> forwardThenRefocus();
 
     // What the user reads when the recorder does not answer.
     static constexpr const char* noAnswerText = "Voice Memos didn't respond";
+    // What the user reads, and the log, when another row looks just like the recording.
+    static constexpr const char* alikeText = "Another recording looks the same";
+    static constexpr const char* alikeDetail = "Voice Memos lists another recording that nothing tells from this one.";
 
     // Commands.
     Task<> startAndFollow();
+    // A start that the recorder went silent after is reported once a tick has an answer.
+    void reportStart(bool recording);
     Task<> stopAndFollow();
     Task<> pauseAndFollow();
     void showNotice(const QString& text, double seconds);
@@ -257,8 +268,8 @@ private:
     void resetNaming();
     void finishNaming();
     void recordingGone();
-    Task<> saveName(QString oldTitle, QString name, std::uint64_t naming);
-    Task<> deleteNamed(QString oldTitle, std::uint64_t naming);
+    Task<> saveName(QString name, std::uint64_t naming);
+    Task<> deleteNamed(std::uint64_t naming);
     void namingNotDone(const VoiceMemosAX::Result& result, const QString& failedText);
     void failNaming(const QString& message, const std::optional<QString>& detail);
     Task<> revertFailure(QString message);
@@ -307,6 +318,26 @@ private:
     bool transcriptExportBusy_ = false;
     bool stopRequestedByUs_ = false;
     std::optional<VoiceMemosAX::Stamp> namingStamp_;
+    // How the naming's recording is told apart: what was seen as it stopped, and what the stamp
+    // lookup found; `running` while it looks.
+    std::optional<VoiceMemosAX::Stop> namingStop_;
+    VoiceMemosAX::StampLookup::Kind namingLookup_ = VoiceMemosAX::StampLookup::Kind::unanswered;
+    bool namingLookupRunning_ = false;
+    bool namingLookupStarted_ = false;
+    // What the monitor saw of the recording under way, on the continuous clock: the list while it
+    // recorded, when a tick last saw no recording before it, when ticks first and last saw it.
+    struct RecordingSight {
+        std::optional<QStringList> rowsBefore;
+        Instant after{};
+        Instant firstSeen{};
+        Instant lastSeen{};
+        bool paused = false;
+    };
+    RecordingSight sight_;
+    // When the last tick that saw no recording asked the recorder.
+    Instant lastQuietAsk_{};
+    // A start whose outcome the recorder did not tell before it went silent.
+    bool startUnconfirmed_ = false;
     // The rename or delete under way; withdrawn when its naming ends, so it types and presses no more.
     std::optional<TaskHandle> namingAction_;
     int namingMisses_ = 0;

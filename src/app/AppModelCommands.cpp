@@ -41,13 +41,19 @@ Task<> AppModel::startAndFollow() {
         isStarting.set(false);
         co_return;
     }
-    // Ticks of our own, so that the model follows within a few tenths of a second.
-    for (int poll = 0; poll < startPolls && !phase().recording(); ++poll) {
-        co_await tick();
+    // Ticks of our own, so that the model follows within a few tenths of a second. A recorder that
+    // falls silent may well be recording: what it does is told once a tick has its answer.
+    bool answered = true;
+    for (int poll = 0; poll < startPolls && answered && !phase().recording(); ++poll) {
+        answered = co_await tick();
         co_await sleepFor(seconds(startPollInterval));
     }
     isStarting.set(false);
-    if (!phase().recording()) showNotice("Recording didn't start", 4);
+    if (phase().recording()) co_return;
+    if (answered)
+        showNotice("Recording didn't start", 4);
+    else
+        startUnconfirmed_ = true;
 }
 
 void AppModel::stopRecording() {
@@ -61,7 +67,7 @@ Task<> AppModel::stopAndFollow() {
     if (!pressed && phase().recording()) showNotice("Couldn't stop. Use Voice Memos.", 4);
     for (int poll = 0; poll < stopPolls && phase().recording(); ++poll) {
         co_await sleepFor(seconds(stopPollInterval));
-        co_await tick();
+        (void)co_await tick();
     }
     // The recorder records on: the countdown did not stop it after all.
     if (phase().recording()) stopNoticeMinutes_.reset();
@@ -80,7 +86,7 @@ Task<> AppModel::pauseAndFollow() {
     // No early end: the model's pause state changes only when a tick sees the recorder's.
     for (int poll = 0; poll < pausePolls; ++poll) {
         co_await sleepFor(seconds(pausePollInterval));
-        co_await tick();
+        (void)co_await tick();
     }
 }
 

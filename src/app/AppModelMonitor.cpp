@@ -20,33 +20,44 @@ constexpr int missesToCloseNaming = 3;
 constexpr double countedDuration = 5;
 }  // namespace
 
-Task<> AppModel::tick() {
+Task<bool> AppModel::tick() {
     accessibilityGranted.set(s_.accessibility.isProcessTrusted(false));
     microphoneGranted.set(s_.permissions.microphone() == PermissionStatus::authorized);
     if (!accessibilityGranted()) {
         menuBar().refresh();
         updatePanelVisibility();
-        co_return;
+        co_return false;
     }
 
+    const Instant asked = s_.runtime.now();
     std::optional<VoiceMemosAX::Snapshot> snapshot = co_await s_.ax.snapshot();
     bool showsRecording = snapshot && snapshot->isRecording;
-    if (phase().isIdle()) {
-        if (showsRecording) beginRecording(snapshot->title.value_or(QString()));
-    } else if (phase().naming()) {
+    if (snapshot && !showsRecording) lastQuietAsk_ = std::max(lastQuietAsk_, asked);
+    if (snapshot && startUnconfirmed_ && !phase().recording()) reportStart(showsRecording);
+    if (phase().isIdle() || phase().naming()) {
         // A new recording always wins over naming; the old one keeps its title.
-        if (showsRecording)
+        if (showsRecording) {
             beginRecording(snapshot->title.value_or(QString()));
-        else
+            sight_ = {snapshot->listed, lastQuietAsk_, s_.runtime.now(), asked, snapshot->isPaused};
+        } else if (phase().naming()) {
             co_await checkNamedRecording(snapshot);
+        }
     } else if (const Phase::Recording* recording = phase().recording()) {
         Phase::Recording current = *recording;
         if (!snapshot || snapshot->isRecording) {
             // No answer counts as still recording.
             missedTicks_ = 0;
+            if (snapshot) {
+                sight_.lastSeen = std::max(sight_.lastSeen, asked);
+                if (snapshot->listed) sight_.rowsBefore = snapshot->listed;
+                sight_.paused = sight_.paused || snapshot->isPaused;
+            }
             if (snapshot && snapshot->isPaused != isPaused()) setPaused(snapshot->isPaused);
-            // A title the user gives it while it records is the one to find it by when it ends.
+            // A title the user gives it while it records is the one to find it by when it ends. It
+            // may also be another recording that followed unseen: how long it surely lasted is
+            // counted from here.
             if (snapshot && snapshot->title && !snapshot->title->isEmpty() && *snapshot->title != current.title) {
+                sight_.firstSeen = s_.runtime.now();
                 current.title = *snapshot->title;
                 phase.set(Phase::recording(current.title, current.since));
             }
@@ -63,10 +74,16 @@ Task<> AppModel::tick() {
     }
     menuBar().refresh();
     updatePanelVisibility();
+    co_return snapshot.has_value();
 }
 
 Task<> AppModel::checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snapshot) {
-    if (!namingStamp_ || namingStatus().isBusy() || !snapshot || !snapshot->isRunning) co_return;
+    if (!snapshot || !snapshot->isRunning || namingStatus().isBusy()) co_return;
+    // A lookup that never saw the list looks again once the recorder answers.
+    if (!namingStamp_) {
+        startStampLookup();
+        co_return;
+    }
     std::uint64_t naming = namingSerial_;
     // The task is made apart from the await: g++ 12 ends the life of a temporary argument of a
     // call inside `co_await` too early.
@@ -77,12 +94,21 @@ Task<> AppModel::checkNamedRecording(std::optional<VoiceMemosAX::Snapshot> snaps
     if (!phase().naming() || namingSerial_ != naming || namingStatus().isBusy()) co_return;
     // A recording the list stopped showing is not taken back: a row that holds its stamp again may
     // be a new recording made in its place, even under the freed title.
+    if (presence && presence->alike) {
+        // A row that came to look just like it: neither is ever acted on.
+        namingLookup_ = VoiceMemosAX::StampLookup::Kind::alike;
+        namingStamp_.reset();
+        co_return;
+    }
     const bool replaced = presence && presence->listed && namingMisses_ > 0;
     if ((presence && !presence->listed) || replaced) {
         ++namingMisses_;
     } else {
         namingMisses_ = 0;  // found, or no usable answer
-        if (presence) followRetitle(presence->title);
+        if (presence) {
+            namingStamp_ = presence->stamp;
+            followRetitle(presence->title);
+        }
     }
     if (namingMisses_ >= missesToCloseNaming) recordingGone();
 }
@@ -99,12 +125,18 @@ std::optional<QString> AppModel::namingStampText() const {
     return namingStamp_->text;
 }
 
+void AppModel::reportStart(bool recording) {
+    startUnconfirmed_ = false;
+    if (!recording) showNotice("Recording didn't start", 4);
+}
+
 void AppModel::beginRecording(const QString& title) {
     if (exportCandidate_) {
         exportCandidate_->stamp = namingStampText();
         startArmedTranscriptExport();
     }
     missedTicks_ = 0;
+    startUnconfirmed_ = false;
     clearNotice();
     resetNaming();
     pinnedOpen_ = false;
@@ -175,8 +207,13 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
         resetNaming();
         callHint.set(callSuspected);
         ++namingSerial_;
+        // It ran at least between the ticks that saw it, unless paused, and at most since the last
+        // tick that saw no recording.
+        const double seen = toSeconds(sight_.lastSeen - sight_.firstSeen);
+        namingStop_ = VoiceMemosAX::Stop{sight_.rowsBefore, sight_.paused ? 0 : std::max(0.0, seen),
+                                         toSeconds(s_.runtime.now() - sight_.after)};
         phase.set(Phase::naming(title, duration));
-        spawn(s_.runtime.main(), lookUpStamp(title, namingSerial_));
+        startStampLookup();
         applyChrome();
         if (s_.preferences.boolValue("voiceMemosForward")) {
             spawn(s_.runtime.main(), forwardThenRefocus());
@@ -194,15 +231,34 @@ void AppModel::endRecording(const QString& title, const QDateTime& since) {
     if (s_.preferences.boolValue("voiceMemosForward")) bringVoiceMemosForward();
 }
 
+// Looking again after the first lookup ended unanswered, rows may have come and gone unseen.
+void AppModel::startStampLookup() {
+    if (namingLookupRunning_ || namingLookup_ != VoiceMemosAX::StampLookup::Kind::unanswered) return;
+    if (namingLookupStarted_ && namingStop_) namingStop_->late = true;
+    namingLookupStarted_ = true;
+    namingLookupRunning_ = true;
+    spawn(s_.runtime.main(), lookUpStamp(phase().naming()->oldTitle, namingSerial_));
+}
+
 Task<> AppModel::lookUpStamp(QString title, std::uint64_t naming) {
-    Task<VoiceMemosAX::StampLookup> lookup = s_.ax.stamp(title);  // apart from the await, as above
+    Task<VoiceMemosAX::StampLookup> lookup = s_.ax.stamp(title, namingStop_);  // apart from the await, as above
     const VoiceMemosAX::StampLookup found = co_await std::move(lookup);
     // Kept only for the naming it was looked up for, not a later one that has the same title.
     if (!isNaming(naming)) co_return;
+    namingLookupRunning_ = false;
+    namingLookup_ = found.kind;
     namingStamp_ = found.stamp;
+    // The user may have retitled it in the recorder before the lookup.
+    if (found.stamp) followRetitle(found.title);
     // Gone before its naming began: a recording made later could take its freed title, and the
-    // title would then be all there is to find this one by.
-    if (found.unlisted && !namingStatus().isBusy()) recordingGone();
+    // title would then be all there is to find this one by. A rename or delete waiting for the
+    // lookup says so itself.
+    if (found.kind == VoiceMemosAX::StampLookup::Kind::unlisted && !namingStatus().isBusy()) recordingGone();
+}
+
+Task<> AppModel::awaitStamp(std::uint64_t naming) {
+    if (isNaming(naming) && !namingStamp_) startStampLookup();
+    while (isNaming(naming) && namingLookupRunning_) co_await sleepFor(seconds(0.1));
 }
 
 Task<> AppModel::forwardThenRefocus() {

@@ -16,7 +16,7 @@ void AppModel::submitName() {
     if (name.isEmpty()) return;
     namingStatus.set(NamingStatus::saving());
     confirmingDelete.set(false);
-    namingAction_ = spawn(s_.runtime.main(), saveName(naming->oldTitle, name, namingSerial_));
+    namingAction_ = spawn(s_.runtime.main(), saveName(name, namingSerial_));
 }
 
 void AppModel::skipNaming() {
@@ -33,15 +33,21 @@ void AppModel::deleteRecording() {
         return;
     }
     namingStatus.set(NamingStatus::deleting());
-    namingAction_ = spawn(s_.runtime.main(), deleteNamed(naming->oldTitle, namingSerial_));
+    namingAction_ = spawn(s_.runtime.main(), deleteNamed(namingSerial_));
 }
 
 // Answers are applied only to the naming they were asked for: a new recording may have begun and
 // ended meanwhile, even under the same title.
-Task<> AppModel::saveName(QString oldTitle, QString name, std::uint64_t naming) {
+// The recording is what its stamp, found as it stopped, says; never a row found later by title
+// alone. Its title is read when the call is made: the user may have retitled it.
+Task<> AppModel::saveName(QString name, std::uint64_t naming) {
+    co_await awaitStamp(naming);
     if (!isNaming(naming)) co_return;
-    // The stamp is read now, since its lookup may have answered since the click.
-    Task<VoiceMemosAX::Result> rename = s_.ax.rename(oldTitle, name, namingStamp_);
+    if (!namingStamp_) {
+        notIdentified();
+        co_return;
+    }
+    Task<VoiceMemosAX::Result> rename = s_.ax.rename(phase().naming()->oldTitle, name, namingStamp_);
     const VoiceMemosAX::Result result = co_await std::move(rename);
     if (!isNaming(naming)) co_return;
     if (result.kind != VoiceMemosAX::Result::Kind::ok) {
@@ -52,9 +58,14 @@ Task<> AppModel::saveName(QString oldTitle, QString name, std::uint64_t naming) 
     finishNaming();
 }
 
-Task<> AppModel::deleteNamed(QString oldTitle, std::uint64_t naming) {
+Task<> AppModel::deleteNamed(std::uint64_t naming) {
+    co_await awaitStamp(naming);
     if (!isNaming(naming)) co_return;
-    Task<VoiceMemosAX::Result> removal = s_.ax.deleteRecording(oldTitle, namingStamp_);
+    if (!namingStamp_) {
+        notIdentified();
+        co_return;
+    }
+    Task<VoiceMemosAX::Result> removal = s_.ax.deleteRecording(phase().naming()->oldTitle, namingStamp_);
     const VoiceMemosAX::Result result = co_await std::move(removal);
     if (!isNaming(naming)) co_return;
     if (result.kind != VoiceMemosAX::Result::Kind::ok) {
@@ -63,6 +74,18 @@ Task<> AppModel::deleteNamed(QString oldTitle, std::uint64_t naming) {
     }
     exportCandidate_.reset();
     finishNaming();
+}
+
+void AppModel::notIdentified() {
+    using Kind = VoiceMemosAX::StampLookup::Kind;
+    switch (namingLookup_) {
+    case Kind::unlisted: return namingNotDone(VoiceMemosAX::Result::gone(), {});
+    case Kind::unanswered: return namingNotDone(VoiceMemosAX::Result::noAnswer(), {});
+    case Kind::alike: return namingNotDone(VoiceMemosAX::Result::alike(), {});
+    case Kind::unknown:
+    case Kind::stamp: break;
+    }
+    namingNotDone(VoiceMemosAX::Result::notFound(), {});
 }
 
 void AppModel::namingNotDone(const VoiceMemosAX::Result& result, const QString& failedText) {
@@ -82,6 +105,13 @@ void AppModel::namingNotDone(const VoiceMemosAX::Result& result, const QString& 
     case VoiceMemosAX::Result::Kind::noAnswer:
         confirmingDelete.set(false);
         failNaming(noAnswerText, std::nullopt);
+        return;
+    case VoiceMemosAX::Result::Kind::alike:
+        // From now on nothing tells it from the other row: neither is ever acted on.
+        namingLookup_ = VoiceMemosAX::StampLookup::Kind::alike;
+        namingStamp_.reset();
+        confirmingDelete.set(false);
+        failNaming(alikeText, QString(alikeDetail));
         return;
     case VoiceMemosAX::Result::Kind::ok:
         return;
@@ -104,6 +134,10 @@ void AppModel::resetNaming() {
     if (namingAction_) namingAction_->cancel();
     namingAction_.reset();
     namingStamp_.reset();
+    namingStop_.reset();
+    namingLookup_ = VoiceMemosAX::StampLookup::Kind::unanswered;
+    namingLookupRunning_ = false;
+    namingLookupStarted_ = false;
     namingMisses_ = 0;
     callHint.set(false);
     nameText.set(QString());

@@ -36,7 +36,7 @@ Task<> AppModel::monitorLoop(AppModel* model, std::weak_ptr<int> alive) {
         // Awaited apart from the test: g++ 12 miscompiles an await inside a loop condition.
         bool cancelled = co_await currentTaskCancelled();
         if (cancelled) co_return;
-        if (!alive.expired()) co_await model->tick();
+        if (!alive.expired()) (void)co_await model->tick();
         co_await sleepFor(seconds(0.7));
     }
 }

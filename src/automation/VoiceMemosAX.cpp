@@ -4,10 +4,8 @@
 
 namespace tellhaven {
 
-namespace {
-
 // A list that holds anything but elements reads as no list at all.
-std::optional<std::vector<AXElement>> elementList(const AXValue& value) {
+std::optional<std::vector<AXElement>> VoiceMemosAX::elementList(const AXValue& value) {
     const AXList* list = value.list();
     if (!list) return std::nullopt;
     std::vector<AXElement> elements;
@@ -19,8 +17,6 @@ std::optional<std::vector<AXElement>> elementList(const AXValue& value) {
     }
     return elements;
 }
-
-}  // namespace
 
 VoiceMemosAX::VoiceMemosAX(Platform platform) : p_(platform) {}
 

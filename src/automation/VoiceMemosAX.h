@@ -28,6 +28,8 @@ public:
     // Elements deeper than this are never read; a window is level 0.
     static constexpr int deepestLevel = 30;
     static constexpr int rowsTaken = 8;
+    // Rows read for telling recordings apart; a list longer than this is judged as cut off.
+    static constexpr int rowsReadAtMost = 1000;
 
     struct Platform {
         Runtime& runtime;
@@ -41,7 +43,8 @@ public:
 
     struct Result {
         // noAnswer: the recorder stopped answering, so whether the action happened is unknown.
-        enum class Kind { ok, notFound, gone, failed, noAnswer };
+        // alike: another row came to look just like the recording, so nothing was done.
+        enum class Kind { ok, notFound, gone, failed, noAnswer, alike };
         Kind kind = Kind::ok;
         QString message;  // only for failed
 
@@ -50,33 +53,72 @@ public:
         static Result gone() { return {Kind::gone, {}}; }
         static Result failed(QString message) { return {Kind::failed, std::move(message)}; }
         static Result noAnswer() { return {Kind::noAnswer, {}}; }
+        static Result alike() { return {Kind::alike, {}}; }
         friend bool operator==(const Result&, const Result&) = default;
     };
 
     // A recording's date and time text as its row shows it. Recordings made in the same minute
     // share one; `sharedBy` counts the rows that held it when it was read, this one included, and
     // `detail` is the rest of its row after the title (date, duration, ...), which tells most of
-    // them apart and stays when the user retitles it.
+    // them apart and stays when the user retitles it. `newer` of those rows were above it; `titles`
+    // are theirs, in list order, as last seen.
     struct Stamp {
         QString text;
         int sharedBy = 1;
         QString detail;
-        friend bool operator==(const Stamp&, const Stamp&) = default;
+        int newer = 0;
+        QStringList titles{};
+        // The same recording's stamp, whatever titles were seen with it.
+        friend bool operator==(const Stamp& a, const Stamp& b) {
+            return a.text == b.text && a.sharedBy == b.sharedBy && a.detail == b.detail && a.newer == b.newer;
+        }
     };
 
-    // What the stamp lookup found: the stamp, or that the list, read to its last check, holds no row
-    // with the title at all (the recording was deleted, or retitled, before its naming began).
+    // What the model saw of a recording as it stopped: the rows listed while it recorded (the rest
+    // of each after its title; none when no list was seen), and how long it can have lasted, in
+    // seconds. A row that is one of those, or not of that length, is not it.
+    struct Stop {
+        std::optional<QStringList> rowsBefore;
+        double shortest = 0;
+        double longest = 0;
+        // Looked at long after the stop, when rows may have come and gone unseen: only a row still
+        // under the title it stopped with and selected, as the recorder leaves one that stops.
+        bool late = false;
+        friend bool operator==(const Stop&, const Stop&) = default;
+    };
+
+    // What the stamp lookup found.
     struct StampLookup {
+        enum class Kind {
+            stamp,
+            // The list, read to the last check, no longer holds the recording: it was deleted before
+            // its naming began.
+            unlisted,
+            // More than one row could be it: nothing is to be done to either.
+            alike,
+            // The list was read, but no row is surely it.
+            unknown,
+            // No list was seen: the recorder was silent, or showed none.
+            unanswered,
+        };
+        Kind kind = Kind::unanswered;
         std::optional<Stamp> stamp;
-        bool unlisted = false;
+        QString title;  // the title its row shows now; only with a stamp
         friend bool operator==(const StampLookup&, const StampLookup&) = default;
     };
 
     // Whether the recording is still listed, and under which title: the user may retitle it.
+    // `alike`: more rows hold its stamp than when it was read, so none can be told to be it.
     struct Presence {
         bool listed = false;
         QString title;  // only when listed
-        friend bool operator==(const Presence&, const Presence&) = default;
+        bool alike = false;
+        // Only when listed: the stamp as the list shows it now, to be kept in place of the old one.
+        std::optional<Stamp> stamp{};
+        // The same answer, whatever the stamp seen with it.
+        friend bool operator==(const Presence& a, const Presence& b) {
+            return a.listed == b.listed && a.title == b.title && a.alike == b.alike;
+        }
     };
 
     // One of the first rows of the recordings list.
@@ -105,9 +147,10 @@ public:
         QStringList rows;
         // The title field's value, read with the rest so that one scan is one moment.
         std::optional<QString> titleFieldValue;
-        // The recordings list was met, even empty: an emptied list is not a missing one.
+        // The recordings list was met and its rows could be read, even none: an emptied list is not
+        // a missing one.
         bool hasList = false;
-        // The first rows, also those without a description.
+        // Every row up to rowsReadAtMost, also those without a description.
         std::vector<Row> listRows;
         bool showsRecordingInProgress() const { return done && (hasPause || hasResume); }
     };
@@ -149,6 +192,8 @@ public:
         bool isRecording = false;
         bool isPaused = false;
         std::optional<QString> title;
+        // While recording: the rest of each listed row after its title; none without a list.
+        std::optional<QStringList> listed;
         friend bool operator==(const Snapshot&, const Snapshot&) = default;
     };
 
@@ -163,8 +208,10 @@ public:
     Task<> resume();
     // True when Done was found and pressed.
     Task<bool> stopRecording();
-    // The newest recording's stamp, read only from a row whose title is exactly `forTitle`.
-    Task<StampLookup> stamp(QString forTitle);
+    // The stamp of the recording that has just stopped. Without `stop`, only the newest row is read
+    // and only under exactly `forTitle`; with it, the one row listed since that can be the recording,
+    // whatever its title now.
+    Task<StampLookup> stamp(QString forTitle, std::optional<Stop> stop = std::nullopt);
     // None when the recorder gives no usable answer.
     Task<std::optional<Presence>> recordingExists(QString title, Stamp stamp);
     // Both stop before their next key or press once the task that awaits them is cancelled.
@@ -195,6 +242,7 @@ private:
     std::optional<QString> firstLabel(const AXElement& element);
     std::vector<AXElement> children(const AXElement& element);
     std::vector<AXElement> windows();
+    static std::optional<std::vector<AXElement>> elementList(const AXValue& value);
     // The recorder's windows; none when it is not running or the list cannot be read.
     std::optional<std::vector<AXElement>> windowList();
     void walk(const AXElement& element, int depth, Scan& scan);
@@ -209,7 +257,7 @@ private:
     // One look for Record or Done; none when it found neither. `unanswered`: the recorder ran but was silent.
     std::optional<Result> startCheck(bool& unanswered);
     bool stopNow();
-    Task<StampLookup> stampOnActor(QString title);
+    Task<StampLookup> stampOnActor(QString title, std::optional<Stop> stop);
     Task<Result> renameOnActor(QString old, QString name, std::optional<Stamp> stamp);
     Task<Result> deleteOnActor(QString old, std::optional<Stamp> stamp);
 
@@ -224,12 +272,22 @@ private:
     static std::optional<QString> stampOf(const Row& row, const QString& title);
     // The rest of the row after its title, without a transcript's label; empty when unknown.
     QString detailOf(const Row& row, const QString& title) const;
+    QString restOf(const Row& row) const { return detailOf(row, titleOf(row)); }
+    // Which rows of the scan were listed since `stop` and could be the stopped recording; none
+    // while a row cannot be read.
+    std::optional<std::vector<std::size_t>> stoppedCandidates(const Scan& scan, const Stop& stop) const;
+    // `decided`: this scan settles it; otherwise a later one may yet list the recording.
+    StampLookup lookUpIn(const Scan& scan, const QString& title, const std::optional<Stop>& stop, bool& decided) const;
     // Which of the scan's rows is the target, whatever its title now. `ambiguous`: more than one
-    // row could be it, which is not the same as none.
+    // row could be it, which is not the same as none; `unsure`: the list cannot tell whether it is
+    // still there.
     struct RowMatch {
         std::optional<std::size_t> row;
         bool ambiguous = false;
+        bool unsure = false;
     };
+    // The target's stamp as the scan shows it, its row being `row`.
+    Stamp restamp(const Scan& scan, std::size_t row, const Stamp& stamp, const QString& title) const;
     RowMatch matchRow(const Scan& scan, const Target& target) const;
     std::optional<std::size_t> rowOf(const Scan& scan, const Target& target) const { return matchRow(scan, target).row; }
     std::optional<Presence> presenceIn(const std::optional<Scan>& scan, const Target& target) const;
@@ -238,8 +296,9 @@ private:
     bool selectsTarget(const Scan& scan, const Target& target) const;
     // The same, and the title field shows the expected title.
     bool showsTarget(const Scan& scan, const Target& target) const;
-    // The rows other than the target's are as they were, ignoring transcripts that became available.
-    bool othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after, std::size_t afterRow) const;
+    // Where the target's row is after a rename, when every other row is as it was (a transcript
+    // that became available is no change) and the only other difference is rows added.
+    std::optional<std::size_t> rowAfterRename(const Scan& before, std::size_t row, const Scan& after) const;
     QString rowKey(const Row& row) const;
 
     // A stamp is known and the list no longer holds the recording.
@@ -254,8 +313,16 @@ private:
         bool bound = false;
         // No one row had the title when the list was first seen: nothing can be the target.
         bool unmatched = false;
+        // The recorder ran without a window and was asked to show one.
+        bool reopened = false;
+        // More rows came to hold the target's stamp: nothing can be the target any more.
+        bool alike = false;
+        // The list was seen without the target.
+        bool gone = false;
     };
     Search newSearch() const;
+    // Asks a recorder that runs without a window to show it; the scan after.
+    Task<std::optional<Scan>> reopenWindow();
     // When a wait of `checks` paced checks ends, also if every check waits out the time-out.
     Instant checksEnd(int checks) const;
     // The answer of an operation whose caller has stopped waiting for it.

@@ -45,10 +45,16 @@ std::optional<VoiceMemosAX::Snapshot> VoiceMemosAX::snapshotNow() {
     for (const AXElement& window : *found) {
         Scan scan;
         walk(window, 0, scan);
-        if (scan.done && (scan.hasPause || scan.hasResume))
-            return Snapshot{true, true, scan.hasResume, string(window, QStringLiteral("AXTitle"))};
+        if (!scan.done || !(scan.hasPause || scan.hasResume)) continue;
+        // What the list holds while it records tells the recording from the rows around it once it stops.
+        std::optional<QStringList> listed;
+        if (scan.hasList) {
+            listed.emplace();
+            for (const Row& row : scan.listRows) listed->append(restOf(row));
+        }
+        return Snapshot{true, true, scan.hasResume, string(window, QStringLiteral("AXTitle")), listed};
     }
-    return Snapshot{true, false, false, std::nullopt};
+    return Snapshot{true, false, false, std::nullopt, std::nullopt};
 }
 
 // The first launch also reopens a running recorder's closed window; later ones only restart it.

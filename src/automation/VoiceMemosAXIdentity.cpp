@@ -36,11 +36,11 @@ QString VoiceMemosAX::detailOf(const Row& row, const QString& title) const {
     return key.sliced(owner.size() + 1).trimmed();
 }
 
-// With a stamp, the target is the newest of the rows that hold it with the target's detail: no newer
-// recording can join them without a recording beginning, which ends the naming. When fewer of them
-// are left than when the stamp was read, one of those recordings is gone and the newest left may be
-// an older one: it counts only under the expected title, which no other of them has. When more,
-// none is singled out. Without a stamp, the one row with the expected title.
+// With a stamp, the target is the row that holds it with the target's detail where it was among
+// them when the stamp was last seen: a list keeps its order, and a newer recording cannot join them
+// unseen without making them more. When one fewer is left, the titles tell which one went, where
+// nothing else changed meanwhile; else whether it is still there is not known. When more, none is
+// singled out. Without a stamp, the one row with the expected title.
 VoiceMemosAX::RowMatch VoiceMemosAX::matchRow(const Scan& scan, const Target& target) const {
     const std::vector<Row>& rows = scan.listRows;
     std::vector<std::size_t> candidates;
@@ -56,21 +56,57 @@ VoiceMemosAX::RowMatch VoiceMemosAX::matchRow(const Scan& scan, const Target& ta
         std::erase_if(candidates, [&](std::size_t i) { return detailOf(rows[i], target.title) != target.stamp->detail; });
     if (candidates.empty()) return {};
     const int holding = static_cast<int>(candidates.size());
-    if (holding == target.stamp->sharedBy) return {candidates.front()};
+    if (holding == target.stamp->sharedBy) return {candidates[std::size_t(target.stamp->newer)]};
     if (holding > target.stamp->sharedBy) return {std::nullopt, true};
-    const auto titled = std::count_if(candidates.begin(), candidates.end(),
-                                      [&](std::size_t i) { return isTitled(rows[i], target.title); });
-    if (titled == 1 && isTitled(rows[candidates.front()], target.title)) return {candidates.front()};
-    return {};
+    const QStringList& known = target.stamp->titles;
+    if (holding + 1 != target.stamp->sharedBy || known.size() != target.stamp->sharedBy) return {std::nullopt, false, true};
+    QStringList now;
+    for (std::size_t i : candidates) now << titleOf(rows[i]);
+    // Every row whose going leaves the titles seen now must say the same of the target.
+    std::optional<std::optional<std::size_t>> verdict;
+    for (qsizetype gone = 0; gone < known.size(); ++gone) {
+        QStringList left = known;
+        left.removeAt(gone);
+        if (left != now) continue;
+        const int newer = target.stamp->newer;
+        const std::optional<std::size_t> row =
+            gone == newer ? std::nullopt : std::optional(candidates[std::size_t(newer - (gone < newer ? 1 : 0))]);
+        if (verdict && *verdict != row) return {std::nullopt, false, true};
+        verdict = row;
+    }
+    if (!verdict) return {std::nullopt, false, true};
+    return {*verdict};
 }
 
+VoiceMemosAX::Stamp VoiceMemosAX::restamp(const Scan& scan, std::size_t row, const Stamp& stamp,
+                                          const QString& title) const {
+    Stamp now = stamp;
+    now.sharedBy = 0;
+    now.titles.clear();
+    for (std::size_t i = 0; i < scan.listRows.size(); ++i) {
+        const Row& r = scan.listRows[i];
+        if (!r.description || !VoiceMemosLabels::holds(*r.description, stamp.text)) continue;
+        if (!stamp.detail.isEmpty() && detailOf(r, title) != stamp.detail) continue;
+        if (i == row) now.newer = now.sharedBy;
+        ++now.sharedBy;
+        now.titles << titleOf(r);
+    }
+    return now;
+}
+
+// Missing only in a list that is shown and read whole: no list, or a row that cannot be read, says
+// nothing about the recording.
 std::optional<VoiceMemosAX::Presence> VoiceMemosAX::presenceIn(const std::optional<Scan>& scan,
                                                                const Target& target) const {
-    if (!scan || (scan->listRows.empty() && !scan->titleField)) return std::nullopt;
+    if (!scan || !scan->hasList) return std::nullopt;
     const RowMatch match = matchRow(*scan, target);
-    if (match.ambiguous) return std::nullopt;
+    if (match.ambiguous) return Presence{false, {}, true};
+    const bool unreadRow = std::any_of(scan->listRows.begin(), scan->listRows.end(),
+                                       [](const Row& row) { return !row.description; });
+    if (match.unsure || (!match.row && unreadRow)) return std::nullopt;
     if (!match.row) return Presence{};
-    return Presence{true, titleOf(scan->listRows[*match.row])};
+    const QString title = titleOf(scan->listRows[*match.row]);
+    return Presence{true, title, false, restamp(*scan, *match.row, *target.stamp, target.title)};
 }
 
 // The title field belongs to the one selected row; while a recording runs it belongs to that.
@@ -90,7 +126,7 @@ bool VoiceMemosAX::showsTarget(const Scan& scan, const Target& target) const {
 bool VoiceMemosAX::isGone(const Target& target) {
     if (!target.stamp) return false;
     const auto presence = presenceIn(scanAll(), target);
-    return presence && !presence->listed;
+    return presence && !presence->listed && !presence->alike;
 }
 
 // A transcript that becomes available meanwhile changes a row's description, not the recording.
@@ -101,15 +137,26 @@ QString VoiceMemosAX::rowKey(const Row& row) const {
     return key;
 }
 
-bool VoiceMemosAX::othersUnchanged(const Scan& before, std::size_t beforeRow, const Scan& after,
-                                   std::size_t afterRow) const {
-    auto others = [this](const Scan& scan, std::size_t skipped) {
-        QStringList keys;
-        for (std::size_t i = 0; i < scan.listRows.size(); ++i)
-            if (i != skipped) keys << rowKey(scan.listRows[i]);
-        return keys;
-    };
-    return others(before, beforeRow) == others(after, afterRow);
+// Each row before is matched, in order, by the first row after it that shows the same; the
+// target's by the rest after its title, which a rename keeps. Rows left over were added.
+std::optional<std::size_t> VoiceMemosAX::rowAfterRename(const Scan& before, std::size_t row, const Scan& after) const {
+    std::optional<std::size_t> renamed;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < before.listRows.size(); ++i) {
+        const Row& was = before.listRows[i];
+        auto same = [&](const Row& now) { return i == row ? restOf(now) == restOf(was) : rowKey(now) == rowKey(was); };
+        while (next < after.listRows.size() && !same(after.listRows[next])) {
+            // Only a row the list did not hold before can have been added.
+            const QString key = rowKey(after.listRows[next]);
+            for (const Row& old : before.listRows)
+                if (rowKey(old) == key) return std::nullopt;
+            ++next;
+        }
+        if (next == after.listRows.size()) return std::nullopt;
+        if (i == row) renamed = next;
+        ++next;
+    }
+    return renamed;
 }
 
 // Done only when the list is seen with exactly the target's row gone. A row from further down
@@ -121,7 +168,7 @@ VoiceMemosAX::Deletion VoiceMemosAX::deletionIn(const Scan& before, std::size_t 
     for (std::size_t i = 0; i < before.listRows.size(); ++i)
         if (i != row) expected << rowKey(before.listRows[i]);
     for (const Row& r : after.listRows) seen << rowKey(r);
-    const bool full = before.listRows.size() == std::size_t(rowsTaken);
+    const bool full = before.listRows.size() == std::size_t(rowsReadAtMost);
     if (seen == expected || (full && seen.size() == expected.size() + 1 && seen.mid(0, expected.size()) == expected))
         return Deletion::done;
     const auto still = rowOf(after, target);

@@ -53,11 +53,30 @@ Task<VoiceMemosAX::Result> VoiceMemosAX::renameOnActor(QString old, QString name
     const QStringList typedCharacters = characters(typed);
     const QString withoutFirst = typed.sliced(typedCharacters.front().size());
 
+    // What an attempt left in the field without committing it; the field still belongs to the target.
+    std::optional<QString> leftInField;
+    auto proves = [&](const Scan& scan) {
+        return showsTarget(scan, target) ||
+               (leftInField && selectsTarget(scan, target) && scan.titleFieldValue == leftInField);
+    };
     int attempt = 1;
+    auto readBack = [&](const QString& shown) {
+        if (shown == QStringLiteral(" ") + typed)
+            leadingSpace = false;
+        else if (shown == withoutFirst)
+            leadingSpace = true;
+        p_.log.write(SystemLog::Level::error, QStringLiteral("rename attempt %1: typed %2 characters, field shows %3")
+                                                  .arg(attempt)
+                                                  .arg(typedCharacters.size())
+                                                  .arg(characters(shown).size()));
+        lastShown = shown;
+    };
+
     bool interrupted = false;
     while (true) {
         if (interrupted) {
             interrupted = false;
+            leftInField.reset();
             if (!co_await waitForTarget(target, search)) {
                 if (co_await currentTaskCancelled()) co_return withdrawn();
                 co_return notShownForRename();
@@ -70,7 +89,7 @@ Task<VoiceMemosAX::Result> VoiceMemosAX::renameOnActor(QString old, QString name
         const auto scan = scanAll();
         if (!scan || !scan->titleField)
             co_return Result::failed(QStringLiteral("Voice Memos' title field disappeared."));
-        if (!showsTarget(*scan, target)) {
+        if (!proves(*scan)) {
             interrupted = true;
             continue;
         }
@@ -79,48 +98,54 @@ Task<VoiceMemosAX::Result> VoiceMemosAX::renameOnActor(QString old, QString name
         co_await sleepFor(seconds(focusPause));
 
         if (co_await currentTaskCancelled()) co_return withdrawn();
-        if (const auto focused = scanAll(); !focused || !showsTarget(*focused, target)) {
+        if (const auto focused = scanAll(); !focused || !proves(*focused)) {
             interrupted = true;
             continue;
         }
         postKeystroke(pid, keyCodeA, keyFlagCommand);
         co_await sleepFor(seconds(selectPause));
-        for (const QString& character : characters(leadingSpace ? QStringLiteral(" ") + typed : typed)) {
+        // The space goes alone, so that a name beginning with a combining mark does not join it.
+        if (leadingSpace) typeCharacter(pid, QStringLiteral(" "));
+        for (const QString& character : typedCharacters) {
             if (co_await currentTaskCancelled()) co_return withdrawn();
             typeCharacter(pid, character);
         }
         co_await sleepFor(seconds(typePause));
 
-        // The field now holds what was typed; the list still says whose field it is.
+        // The field now holds what was typed; the list still says whose field it is. A field that
+        // missed keys holds part of the name, which is never committed: it is typed again.
         if (co_await currentTaskCancelled()) co_return withdrawn();
         const auto before = scanAll();
         if (!before || !selectsTarget(*before, target)) {
             interrupted = true;
             continue;
         }
+        if (before->titleFieldValue != typed) {
+            readBack(before->titleFieldValue.value_or(QString()));
+            leftInField = before->titleFieldValue;
+            // The field keeps the keyboard, so the next attempt loses no first key.
+            leadingSpace = false;
+            if (attempt == renameAttempts) break;
+            ++attempt;
+            continue;
+        }
+        leftInField.reset();
         const std::size_t row = *rowOf(*before, target);
         postKeystroke(pid, keyCodeReturn, keyFlagNone);
         co_await sleepFor(seconds(commitPause));
 
-        // A rename keeps the list's order, so the target's row is where it was.
         const auto after = scanAll();
         if (after && after->titleFieldValue) {
             const QString shown = *after->titleFieldValue;
-            if (after->listRows.size() != before->listRows.size() || !othersUnchanged(*before, row, *after, row)) {
+            // A recording that arrived meanwhile is no change to the others.
+            const auto renamedAt = rowAfterRename(*before, row, *after);
+            if (!renamedAt) {
                 note(QStringLiteral("Rename: another recording changed in Voice Memos meanwhile"));
                 co_return Result::failed(QStringLiteral("Another recording changed in Voice Memos during the rename."));
             }
-            const Row& renamed = after->listRows[row];
+            const Row& renamed = after->listRows[*renamedAt];
             if (shown == typed && isTitled(renamed, typed) && renamed.selected) co_return Result::ok();
-            if (shown == QStringLiteral(" ") + typed)
-                leadingSpace = false;
-            else if (shown == withoutFirst)
-                leadingSpace = true;
-            p_.log.write(SystemLog::Level::error, QStringLiteral("rename attempt %1: typed %2 characters, field shows %3")
-                                                      .arg(attempt)
-                                                      .arg(typedCharacters.size())
-                                                      .arg(characters(shown).size()));
-            lastShown = shown;
+            readBack(shown);
             // What this attempt left in the row is the title the next one must find.
             target.title = isTitled(renamed, shown) ? shown : titleOf(renamed);
         }

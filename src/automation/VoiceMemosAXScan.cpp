@@ -25,17 +25,23 @@ std::optional<QString> VoiceMemosAX::firstLabel(const AXElement& element) {
 void VoiceMemosAX::walk(const AXElement& element, int depth, Scan& scan) {
     auto identifier = string(element, "AXIdentifier");
     if (identifier == QStringLiteral("RecordingsList")) {
+        // The rows are read, never walked into. Every row is read, so that no recording can slide
+        // into view from below and pass for one that was counted.
+        AXValue value;
+        const auto rows = p_.accessibility.copyAttributeValue(element, "AXChildren", value) == AXError::success
+                              ? elementList(value)
+                              : std::nullopt;
+        if (!rows) return;
         scan.hasList = true;
-        // The rows are read, never walked into, so the cost does not grow with the list.
-        auto rows = children(element);
-        if (rows.empty()) return;
-        scan.topRowElement = rows.front();
-        scan.topRow = string(rows.front(), "AXDescription");
+        if (rows->empty()) return;
+        scan.topRowElement = rows->front();
+        scan.topRow = string(rows->front(), "AXDescription");
         QStringList descriptions;
         std::vector<Row> taken;
-        for (std::size_t i = 0; i < rows.size() && i < std::size_t(rowsTaken); ++i) {
-            Row row{rows[i], string(rows[i], "AXDescription"), firstLabel(rows[i]), boolean(rows[i], "AXSelected")};
-            if (row.description) descriptions << *row.description;
+        for (std::size_t i = 0; i < rows->size() && i < std::size_t(rowsReadAtMost); ++i) {
+            const AXElement& e = (*rows)[i];
+            Row row{e, string(e, "AXDescription"), firstLabel(e), boolean(e, "AXSelected")};
+            if (row.description && i < std::size_t(rowsTaken)) descriptions << *row.description;
             taken.push_back(std::move(row));
         }
         scan.rows = descriptions;

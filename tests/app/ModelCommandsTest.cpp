@@ -55,6 +55,41 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"refused", 0, true, 0, {"Couldn't start recording"}, false}),
     CaseName());
 
+// The recorder falls silent 0.1 s after Start: the start does not wait out its polls on a silent
+// recorder, and what it says is what the recorder shows once it answers again.
+struct SilentStartCase {
+    const char* name;
+    double recordDelay;
+    std::vector<QString> notices;
+    bool recording;
+};
+
+using SilentStartTest = ModelCaseTest<SilentStartCase>;
+
+TEST_P(SilentStartTest, ReportsWhatTheRecorderDoesOnceItAnswers) {
+    const SilentStartCase& c = GetParam();
+    recorder.setDelays({.record = seconds(c.recordDelay)});
+    std::vector<QString> notices;
+    auto observation = model.notice.observe([&] {
+        if (model.notice()) notices.push_back(*model.notice());
+    });
+    model.start();
+    model.startRecording();
+    after(0.1, [this] { recorder.setFaults({.noAnswer = true}); });
+    after(8, [this] { recorder.setFaults({}); });
+
+    ASSERT_TRUE(waitUntil([&] { return !model.isStarting(); }, 5)) << "the start stayed locked";
+    EXPECT_TRUE(notices.empty());
+    advance(10);
+    EXPECT_EQ(notices, c.notices);
+    EXPECT_EQ(phase().recording() != nullptr, c.recording);
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, SilentStartTest,
+                         ::testing::Values(SilentStartCase{"recording", 0.05, {}, true},
+                                           SilentStartCase{"notRecording", 100, {"Recording didn't start"}, false}),
+                         CaseName());
+
 TEST_F(ModelCommandsTest, StartWithoutAccessibilityAsksForItInstead) {
     accessibility.setTrusted(false);
     model.start();

@@ -236,3 +236,139 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 }  // namespace
+
+namespace {
+
+// What happens in the recorder as a recording stops, or while it is named. Whatever it is, the
+// naming keeps the recording that stopped, says nothing false, and the name lands on that one only.
+struct AroundStopCase {
+    const char* name;
+    // Right after Done; `serial` is the stopped recording.
+    void (*atStop)(ModelIdentityTest&, std::uint64_t serial);
+    const char* namingTitle;  // once the naming has looked at the list
+};
+
+class AroundStopTest : public ModelIdentityTest, public ::testing::WithParamInterface<AroundStopCase> {};
+
+TEST_P(AroundStopTest, TheNamingKeepsTheRecordingThatStopped) {
+    recorder.record();
+    runTicks(1);
+    const auto serial = *recorder.shownSerial();
+    advance(3);
+    recorder.done();
+    GetParam().atStop(*this, serial);
+    const auto others = [&] {
+        std::map<std::uint64_t, QString> rest;
+        for (const auto& recording : recorder.recordings())
+            if (recording.serial != serial) rest[recording.serial] = recording.title;
+        return rest;
+    };
+    advance(12);
+    const auto before = others();
+    ASSERT_TRUE(phase().naming()) << noticeText().toStdString();
+    EXPECT_EQ(namingTitle(), GetParam().namingTitle);
+    EXPECT_EQ(noticeText(), "(none)");
+
+    submit("Weekly sync");
+    ASSERT_TRUE(settles());
+    EXPECT_TRUE(phase().isIdle()) << status().toStdString();
+    EXPECT_EQ(titleOf(serial), "Weekly sync");
+    EXPECT_EQ(others(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AroundStopTest,
+    ::testing::Values(
+        // A window without its list says nothing about the recording, however long.
+        AroundStopCase{"listHiddenForAWhile",
+                       [](ModelIdentityTest& t, std::uint64_t) {
+                           t.recorder.setFaults({.noList = true});
+                           t.after(8, [&t] { t.recorder.setFaults({}); });
+                       },
+                       "New Recording"},
+        AroundStopCase{"retitledBeforeTheFirstTick",
+                       [](ModelIdentityTest& t, std::uint64_t serial) { t.recorder.retitle(serial, "Bob, the plan"); },
+                       "Bob, the plan"},
+        AroundStopCase{"retitledWhileTheRecorderIsSilent",
+                       [](ModelIdentityTest& t, std::uint64_t serial) {
+                           t.recorder.setFaults({.noAnswer = true});
+                           t.recorder.retitle(serial, "Bob, the plan");
+                           t.after(4, [&t] { t.recorder.setFaults({}); });
+                       },
+                       "Bob, the plan"},
+        // Its length tells it from a recording of the same title that came from another device.
+        AroundStopCase{"aLongerOneArrivesUnderItsTitle",
+                       [](ModelIdentityTest& t, std::uint64_t) {
+                           t.after(0.3, [&t] { t.recorder.arrive("New Recording", "12:40"); });
+                       },
+                       "New Recording"},
+        AroundStopCase{"theWindowCloses", [](ModelIdentityTest& t, std::uint64_t) { t.recorder.closeWindow(); },
+                       "New Recording"},
+        // The window said another title: the row that came with the stop is the recording.
+        AroundStopCase{"windowTitleMisread",
+                       [](ModelIdentityTest& t, std::uint64_t) {
+                           t.recorder.setFaults({.attributeOverrides = {{"AXTitle", AXValue("Lecture")}}});
+                           t.after(1, [&t] { t.recorder.setFaults({}); });
+                       },
+                       "New Recording"}),
+    CaseName());
+
+// Nothing tells the two apart: neither is renamed or deleted, and the user is told why.
+TEST_F(ModelIdentityTest, AnEquallyLongRecordingArrivingUnderItsTitleLeavesBothAlone) {
+    recorder.record();
+    runTicks(1);
+    const auto serial = *recorder.shownSerial();
+    advance(3);
+    recorder.done();
+    const auto arrived = recorder.arrive("New Recording", recorder.recordings().front().duration);
+    advance(8);
+    ASSERT_TRUE(phase().naming());
+
+    submit("Weekly sync");
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(status(), "failed: Another recording looks the same");
+    clickDeleteTwice();
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(status(), "failed: Another recording looks the same");
+    EXPECT_EQ(titleOf(serial), "New Recording");
+    EXPECT_EQ(titleOf(arrived), "New Recording");
+    EXPECT_EQ(titleOf(lecture), "Lecture");
+}
+
+// More rows than the recorder shows at once: the whole list is counted, so an older recording of
+// the same minute and length that slides up once the named one is deleted is not taken for it.
+TEST_F(ModelIdentityTest, ARecordingSlidingUpAfterTheNamedOneIsDeletedIsNotTakenForIt) {
+    const auto twin = recorder.addRecording("Twin", "9:12\u202fAM", "0:02");
+    for (int i = 0; i < 7; ++i) recorder.addRecording(QString("Memo %1").arg(i), "1 Jan 2025 at 10:00", "0:30");
+    recorder.record();
+    runTicks(1);
+    const auto named = *recorder.shownSerial();
+    advance(2);
+    recorder.done();
+    runTicks(4);
+    ASSERT_TRUE(phase().naming());
+    ASSERT_EQ(recorder.recordings().front().duration, "0:02");
+    ASSERT_EQ(recorder.rowDescriptions().front().section(", ", 1), "9:12\u202fAM, 0:02");
+
+    recorder.select(named);
+    recorder.deleteShown();
+    submit("Weekly sync");
+    ASSERT_TRUE(waitUntil([&] { return phase().isIdle(); }, 5));
+    EXPECT_EQ(noticeText(), "Deleted in Voice Memos");
+    advance(5);
+    EXPECT_EQ(titleOf(twin), "Twin");
+}
+
+// A rename that lands is done, whatever arrived in the list meanwhile.
+TEST_F(ModelIdentityTest, ARecordingArrivingDuringARenameThatLandsIsNoFailure) {
+    const auto named = makeRecording();
+    submit("Weekly sync");
+    std::uint64_t arrived = 0;
+    userAt(1.0, [&] { arrived = recorder.arrive("Other", "0:40"); });
+    ASSERT_TRUE(settles());
+    EXPECT_TRUE(phase().isIdle()) << status().toStdString();
+    EXPECT_EQ(titleOf(named), "Weekly sync");
+    EXPECT_EQ(titleOf(arrived), "Other");
+}
+
+}  // namespace

@@ -30,9 +30,9 @@ constexpr double longestStart = 20;
 // Virtual seconds the model has to come to rest once the recorder behaves.
 constexpr double settleLimit = 90;
 
-// 1..15, as many as run in a few seconds, or TELLHAVEN_SEEDS="first..last" (or one seed) to replay or explore others by hand.
+// 1..100, as many as run in a few seconds, or TELLHAVEN_SEEDS="first..last" (or one seed) to replay or explore others by hand.
 std::vector<std::uint32_t> seeds() {
-    std::uint32_t first = 1, last = 15;
+    std::uint32_t first = 1, last = 100;
     if (const char* chosen = std::getenv("TELLHAVEN_SEEDS")) {
         const QStringList bounds = QString(chosen).split("..");
         first = bounds.front().toUInt();
@@ -116,7 +116,12 @@ protected:
                 startingSince.reset();
         }));
         observations.push_back(model.notice.observe([this] {
-            if (model.notice()) say("  model: notice " + quoted(*model.notice()));
+            if (!model.notice()) return;
+            say("  model: notice " + quoted(*model.notice()));
+            // Said only of a recording the list no longer holds.
+            if (*model.notice() == "Deleted in Voice Memos" && !namings.empty() && namings.back().target &&
+                list().count(*namings.back().target))
+                fail(QString("\"Deleted in Voice Memos\", but the recording #%1 is still there").arg(*namings.back().target));
         }));
         observations.push_back(diagnostics.events.observe([this] {
             if (ending && !diagnostics.events().isEmpty() &&
@@ -297,12 +302,29 @@ private:
                  touched.insert(shown);
                  recorder.deleteShown();
              }},
+            // Most often the one that has just stopped.
+            {idle && any ? 6 : 0, [&] {
+                 const auto& recording = recordings.front();
+                 const QString title = randomName(false);
+                 say("user: retitle the newest " + quoted(recording.title) + " to " + quoted(title));
+                 touched.insert(recording.serial);
+                 recorder.retitle(recording.serial, title);
+             }},
             {any ? 10 : 0, [&] {
                  const auto& recording = pick(recordings);
                  const QString title = randomName(false);
                  say("user: retitle " + quoted(recording.title) + " to " + quoted(title));
                  touched.insert(recording.serial);
                  recorder.retitle(recording.serial, title);
+             }},
+            {running ? 6 : 0, [this] { arrival(); }},
+            {running && recorder.windowCount() > 0 ? 2 : 0, [this] {
+                 say("user: closes Voice Memos' window");
+                 recorder.closeWindow();
+             }},
+            {running && recorder.windowCount() == 0 ? 10 : 0, [this] {
+                 say("user: open Voice Memos");
+                 recorder.open(false);
              }},
             {running ? 4 : 0, [this] {
                  const bool forward = !recorder.isFrontmost();
@@ -314,6 +336,16 @@ private:
                  recorder.open(false);
              }},
         });
+    }
+
+    // A recording from another device shows up on top of the list, often under the title of the
+    // recording being named, and sometimes as long as it.
+    void arrival() {
+        const QString title = model.phase().naming() && chance(0.5) ? model.phase().naming()->oldTitle : randomName(false);
+        const int length = static_cast<int>(chance(0.3) ? below(4) : below(300));
+        const QString duration = QString("%1:%2").arg(length / 60).arg(length % 60, 2, 10, QChar('0'));
+        say("user: a recording " + quoted(title) + " of " + duration + " arrives from another device");
+        recorder.arrive(title, duration);
     }
 
     // Recordings of a fraction of a second, one after the other: the monitor may see none of them.
@@ -351,6 +383,14 @@ private:
             flag("deleteKeepsRecording", &Faults::deleteKeepsRecording, 1, 20),
             flag("freshRowsEachRead", &Faults::freshRowsEachRead, 1, 20),
             flag("hideDeleteButton", &Faults::hideDeleteButton, 1, 20),
+            flag("noList", &Faults::noList, 0.5, 10),
+            {faults.keyLapse ? 0 : 2, [&] {
+                 const Faults::KeyLapse lapse{static_cast<int>(below(8)), seconds(between(0.05, 0.6))};
+                 forAWhile(QString("the field ignores keys for %1 s after %2 characters")
+                               .arg(toSeconds(lapse.lasting), 0, 'f', 2)
+                               .arg(lapse.afterCharacters),
+                           1, 20, [this, lapse](bool on) { faults.keyLapse = on ? std::optional(lapse) : std::nullopt; });
+             }},
             {faults.refusedPresses.isEmpty() ? 2 : 0, [&] {
                  static const std::vector<QStringList> refusals = {
                      {"RecordButton"}, {"Done"}, {"Delete"}, {"PauseButton", "ResumeButton"}};

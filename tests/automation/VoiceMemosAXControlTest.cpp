@@ -33,21 +33,23 @@ INSTANTIATE_TEST_SUITE_P(
                          f.launch();
                          f.recorder.closeWindow();
                      },
-                     Snapshot{true, false, false, std::nullopt}},
-        SnapshotCase{"idle", [](EngineFixture& f) { f.launch(); }, Snapshot{true, false, false, std::nullopt}},
+                     Snapshot{true, false, false, std::nullopt, std::nullopt}},
+        SnapshotCase{"idle", [](EngineFixture& f) { f.launch(); }, Snapshot{true, false, false, std::nullopt, std::nullopt}},
         SnapshotCase{"recording",
                      [](EngineFixture& f) {
                          f.launch();
+                         f.recorder.addRecording("Earlier", "13 Mar 2026 at 17:00", "2:00");
                          f.recorder.record();
                      },
-                     Snapshot{true, true, false, "New Recording"}},
+                     // What the list holds while it records: the rest of each row after its title.
+                     Snapshot{true, true, false, "New Recording", QStringList{"13 Mar 2026 at 17:00, 2:00"}}},
         SnapshotCase{"paused",
                      [](EngineFixture& f) {
                          f.launch();
                          f.recorder.record();
                          f.recorder.pause();
                      },
-                     Snapshot{true, true, true, "New Recording"}},
+                     Snapshot{true, true, true, "New Recording", QStringList{}}},
         // Pause without a recognised Done button is no recording.
         SnapshotCase{"doneNotRecognised",
                      [](EngineFixture& f) {
@@ -55,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                          f.recorder.record();
                          f.recorder.setFaults({.attributeOverrides = {{"AXDescription", "Fertig?"}}});
                      },
-                     Snapshot{true, false, false, std::nullopt}},
+                     Snapshot{true, false, false, std::nullopt, std::nullopt}},
         SnapshotCase{"noAnswer",
                      [](EngineFixture& f) {
                          f.launch();
@@ -95,10 +97,10 @@ TEST(SnapshotWindowsTest, EachWindowIsJudgedOnItsOwn) {
     const std::map<QString, AXValue> done{{"AXDescription", "Done"}}, pause{{"AXIdentifier", "PauseButton"}},
         resume{{"AXIdentifier", "ResumeButton"}};
     tree.setWindows({window("Split", {done}), window("Other half", {pause})});
-    EXPECT_EQ(snapshot(), (Snapshot{true, false, false, std::nullopt}));
+    EXPECT_EQ(snapshot(), (Snapshot{true, false, false, std::nullopt, std::nullopt}));
 
     tree.setWindows({window("Idle", {pause}), window("Memo 2", {resume, done}), window("Memo 3", {pause, done})});
-    EXPECT_EQ(snapshot(), (Snapshot{true, true, true, "Memo 2"}));
+    EXPECT_EQ(snapshot(), (Snapshot{true, true, true, "Memo 2", std::nullopt}));
 }
 
 struct StartCase {

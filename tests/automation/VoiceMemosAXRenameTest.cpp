@@ -77,10 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AttemptCase{"frontmost", true, {}, false, {"Renamed"}, {}, Result::ok()},
         AttemptCase{"behindDroppingTheSpace", false, {}, false, {" Renamed"}, {}, Result::ok()},
-        AttemptCase{"behindKeepingTheSpace", false, {.keepFirstKeyInBackground = true}, false, {" Renamed", "Renamed"},
+        // A field that does not show the name exactly is typed again, never committed: one Return.
+        AttemptCase{"behindKeepingTheSpace", false, {.keepFirstKeyInBackground = true}, false, {" RenamedRenamed"},
                     {attemptLine(1, 8)}, Result::ok()},
-        AttemptCase{"frontmostThenBehindDroppingTheFirstLetter", true, {}, true,
-                    {"Renamed", " Renamed"}, {attemptLine(1, 6)}, Result::ok()},
+        AttemptCase{"frontmostThenBehindDroppingTheFirstLetter", true, {}, true, {"RenamedRenamed"},
+                    {attemptLine(1, 6)}, Result::ok()},
         // Neither with nor without a space: each attempt types as the one before.
         AttemptCase{"fieldKeepsAnotherTitle", false, {.returnKeepsTitle = true}, false,
                     {" Renamed", " Renamed", " Renamed", " Renamed"},
@@ -94,6 +95,8 @@ struct UnprovenCase {
     Faults faults;
     QStringList committed;
     QStringList titles;
+    Result result = Result::notFound();
+    QString note = "Rename: the recording wasn't selected in Voice Memos";
 };
 
 class UnprovenFieldTest : public RenameTest, public ::testing::WithParamInterface<UnprovenCase> {};
@@ -101,17 +104,19 @@ class UnprovenFieldTest : public RenameTest, public ::testing::WithParamInterfac
 TEST_P(UnprovenFieldTest, IsNotTypedInto) {
     showRecordings({"Memo"});
     after(0.1, [this] { recorder.setFaults(GetParam().faults); });
-    EXPECT_EQ(rename("Renamed"), Result::notFound());
+    EXPECT_EQ(rename("Renamed"), GetParam().result);
     EXPECT_EQ(postedKeys.committed(), GetParam().committed);
-    EXPECT_EQ(notes(), QStringList{"Rename: the recording wasn't selected in Voice Memos"});
+    EXPECT_EQ(notes(), QStringList{GetParam().note});
     EXPECT_EQ(titles(), GetParam().titles);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnprovenFieldTest,
     ::testing::Values(UnprovenCase{"fieldCannotBeRead", {.attributeOverrides = {{"AXValue", 1.0}}}, {}, {"Memo"}},
-                      // The field keeps showing the old title while the row took the name.
-                      UnprovenCase{"fieldDisagreesWithItsRow", {.fieldShowsTitle = "Memo"}, {" Renamed"}, {"Renamed"}}),
+                      // The field never shows what was typed, so Return is never pressed.
+                      UnprovenCase{"fieldShowsNoKey", {.fieldShowsTitle = "Memo"}, {}, {"Memo"},
+                                   Result::failed("Voice Memos ended up with a title of 4 characters instead."),
+                                   "Rename: Voice Memos kept a different title after 4 attempts"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Relaunched by the search, the recorder is a new process: the keys go to that one.
@@ -276,5 +281,50 @@ TEST_F(RenameTest, TheOlderOfTwoWithTheSameTitleShownIsNotRenamed) {
     EXPECT_EQ(rename("Renamed", stampAt(1)), Result::ok());
     EXPECT_EQ(titles(), (QStringList{"Renamed", "Memo"}));
 }
+
+}  // namespace
+
+namespace {
+
+// What gets in the way of a rename that lands: each ends with the name exactly, and the recording
+// never holds any other title on the way.
+struct LandsCase {
+    const char* name;
+    QString typed;
+    void (*meanwhile)(EngineFixture&);
+};
+
+class RenameLandsTest : public RenameTest, public ::testing::WithParamInterface<LandsCase> {};
+
+TEST_P(RenameLandsTest, WithTheWholeNameAndNothingElseChanged) {
+    const auto serials = showRecordings({"Older", "Memo"});
+    QStringList held;
+    Subscription watching = recorder.onChange([&] {
+        for (const auto& recording : recorder.recordings())
+            if (recording.serial == serials[1] && (held.isEmpty() || held.back() != recording.title))
+                held << recording.title;
+    });
+    GetParam().meanwhile(*this);
+
+    EXPECT_EQ(rename(GetParam().typed, stampRead(1, 1, "0:30")), Result::ok());
+    EXPECT_EQ(held, (QStringList{"Memo", GetParam().typed}));
+    EXPECT_EQ(titles().mid(titles().size() - 2), (QStringList{GetParam().typed, "Older"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenameLandsTest,
+    ::testing::Values(
+        // Return waits for the field to show every character.
+        LandsCase{"fieldIgnoresKeysForAMoment", "Weekly sync",
+                  [](EngineFixture& f) {
+                      f.recorder.setFaults({.keyLapse = StandInRecorder::Faults::KeyLapse{4, seconds(0.2)}});
+                  }},
+        // In the background the space before the name is lost; the mark must not go with it.
+        LandsCase{"nameBeginsWithACombiningMark", QString::fromUtf8("\u0301leading mark"), [](EngineFixture&) {}},
+        LandsCase{"anotherRecordingArrives", "Weekly sync",
+                  [](EngineFixture& f) { f.after(1.0, [&f] { f.recorder.arrive("Memo", "4:00"); }); }},
+        // The recorder is asked to show its window again, as after a quit.
+        LandsCase{"windowClosed", "Weekly sync", [](EngineFixture& f) { f.recorder.closeWindow(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

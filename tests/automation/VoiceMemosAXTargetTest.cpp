@@ -15,16 +15,19 @@ struct StampCase {
     const char* title;
     std::optional<VoiceMemosAX::Stamp> expected;
     double seconds;
-    // No row of the list, read to the last check, has the title at all.
-    bool unlisted;
+    VoiceMemosAX::StampLookup::Kind kind;
 };
+
+using Kind = VoiceMemosAX::StampLookup::Kind;
 
 class StampTest : public EngineFixture, public ::testing::WithParamInterface<StampCase> {};
 
 TEST_P(StampTest, ReadsTheNewestRowUnderExactlyItsTitle) {
     GetParam().setup(*this);
     const auto opensBefore = workspace.openCalls().size();
-    EXPECT_EQ(run(engine.stamp(GetParam().title)), (VoiceMemosAX::StampLookup{GetParam().expected, GetParam().unlisted}));
+    const auto lookup = run(engine.stamp(GetParam().title));
+    EXPECT_EQ(lookup.stamp, GetParam().expected);
+    EXPECT_EQ(lookup.kind, GetParam().kind);
     EXPECT_DOUBLE_EQ(toSeconds(returnedAt), GetParam().seconds);
     EXPECT_EQ(workspace.openCalls().size(), opensBefore) << "never launches";
 }
@@ -53,41 +56,42 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StampTest,
     ::testing::Values(
         StampCase{"newestRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Older", "Weekly sync"}); },
-                  "Weekly sync", EngineFixture::stampRead(1, 1, "0:30"), 0, false},
+                  "Weekly sync", EngineFixture::stampRead(1, 1, "0:30"), 0, Kind::stamp},
         StampCase{"onlyAnOlderRowHasTheTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync", "Other"}); },
-                  "Weekly sync", std::nullopt, 12 * 0.25, false},
+                  "Weekly sync", std::nullopt, 12 * 0.25, Kind::unknown},
         // Text after a longer title is no stamp: "Bob", or the "2" of "New Recording 2".
         StampCase{"newestRowHasALongerTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync - Bob"}); },
-                  "Weekly sync", std::nullopt, 12 * 0.25, true},
+                  "Weekly sync", std::nullopt, 12 * 0.25, Kind::unlisted},
         StampCase{"newestRowIsTheNextNumber", [](EngineFixture& f) { f.showRecordings({"New Recording 2"}); },
-                  "New Recording", std::nullopt, 12 * 0.25, true},
+                  "New Recording", std::nullopt, 12 * 0.25, Kind::unlisted},
         StampCase{"emptyTitle", [](EngineFixture& f) { f.showRecordings({"Weekly sync"}); }, "", std::nullopt,
-                  12 * 0.25, true},
+                  12 * 0.25, Kind::unlisted},
         StampCase{"sharedWithAnOlderRecordingOfTheSameMinute", sameMinute<0, 1>, "New Recording",
-                  EngineFixture::stampRead(7, 1, "0:04"), 0, false},
+                  EngineFixture::stampRead(7, 1, "0:04"), 0, Kind::stamp},
         StampCase{"sharedWithAnEquallyLongRecordingOfAnotherTitle", sameMinute<0, 1, true>, "New Recording",
-                  EngineFixture::stampRead(7, 2, "0:04"), 0, false},
+                  EngineFixture::stampRead(7, 2, "0:04"), 0, Kind::stamp},
         // A twin with the same title, stamp and length could later pass for it.
-        StampCase{"sharedWithATwin", sameMinute<0, 0, true>, "Weekly sync", std::nullopt, 0, false},
-        StampCase{"sharedByAllButTheLastRowRead", fullMinute<1>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0, false},
+        StampCase{"sharedWithATwin", sameMinute<0, 0, true>, "Weekly sync", std::nullopt, 0, Kind::alike},
+        StampCase{"sharedByAllButTheLastRowRead", fullMinute<1>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0, Kind::stamp},
         // More rows of the minute may lie below, but the detail tells it from them.
-        StampCase{"sharedByEveryRowRead", fullMinute<0>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0, false},
-        // Every row read has the same minute and length: the count may be cut off.
-        StampCase{"sharedWithEveryRowReadToTheSecond", fullMinute<0, true>, "New Recording", std::nullopt, 0, false},
+        StampCase{"sharedByEveryRowRead", fullMinute<0>, "New Recording", EngineFixture::stampRead(7, 1, "0:04"), 0, Kind::stamp},
+        // The whole list is read, so the count of rows with the same minute and length is never cut off.
+        StampCase{"sharedWithEveryOlderRowToTheSecond", fullMinute<0, true>, "New Recording",
+                  EngineFixture::stampRead(7, 8, "0:04"), 0, Kind::stamp},
         StampCase{"rowShownAfterASecond",
                   [](EngineFixture& f) {
                       f.launch();
                       f.after(1.0, [&f] { f.recorder.addRecording("Weekly sync", EngineFixture::dateText(0), "0:30"); });
                   },
-                  "Weekly sync", EngineFixture::stampRead(0, 1, "0:30"), 1.0, false},
-        StampCase{"notRunning", [](EngineFixture&) {}, "Weekly sync", std::nullopt, 12 * 0.25, false},
+                  "Weekly sync", EngineFixture::stampRead(0, 1, "0:30"), 1.0, Kind::stamp},
+        StampCase{"notRunning", [](EngineFixture&) {}, "Weekly sync", std::nullopt, 12 * 0.25, Kind::unanswered},
         // Every check waits out the time-out: the wait ends within its paced length and one time-out.
         StampCase{"noAnswer",
                   [](EngineFixture& f) {
                       f.showRecordings({"Weekly sync"});
                       f.recorder.setFaults({.noAnswer = true});
                   },
-                  "Weekly sync", std::nullopt, 3 * 1.5 + 3 * 0.25, false}),
+                  "Weekly sync", std::nullopt, 3 * 1.5 + 3 * 0.25, Kind::unanswered}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Presence = VoiceMemosAX::Presence;
@@ -119,7 +123,10 @@ void deleteTheOlder(EngineFixture& f) {
     f.recorder.deleteShown();
 }
 
-TEST_P(ExistsTest, FollowsTheRecordingThroughTheFirstEightRows) {
+// As read from the newest of two rows of one minute, the older titled "Weekly sync".
+const VoiceMemosAX::Stamp sharedStamp{EngineFixture::dateText(7), 2, {}, 0, {"New Recording", "Weekly sync"}};
+
+TEST_P(ExistsTest, FollowsTheRecordingThroughTheWholeList) {
     GetParam().setup(*this);
     EXPECT_EQ(run(engine.recordingExists(GetParam().title, GetParam().stamp)), GetParam().expected);
 }
@@ -128,15 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExistsTest,
     ::testing::Values(
         ExistsCase{"inTheEighthRow", nineRecordings, "Memo 2", EngineFixture::stampAt(1), Presence{true, "Memo 2"}},
-        ExistsCase{"inTheNinthRowOnly", nineRecordings, "Memo 1", EngineFixture::stampAt(0), Presence{}},
+        ExistsCase{"belowTheEighthRow", nineRecordings, "Memo 1", EngineFixture::stampAt(0), Presence{true, "Memo 1"}},
         ExistsCase{"aTitleFieldButNoRows",
                    [](EngineFixture& f) {
                        f.launch();
                        f.recorder.record();
                    },
                    "Memo", EngineFixture::stampAt(0), Presence{}},
-        ExistsCase{"neitherListNorRecording", [](EngineFixture& f) { f.launch(); }, "Memo", EngineFixture::stampAt(0),
-                   std::nullopt},
+        ExistsCase{"anEmptyList", [](EngineFixture& f) { f.launch(); }, "Memo", EngineFixture::stampAt(0), Presence{}},
+        // A window that shows no list, or rows that cannot be read, say nothing about the recording.
+        ExistsCase{"noList",
+                   [](EngineFixture& f) {
+                       nineRecordings(f);
+                       f.recorder.setFaults({.noList = true});
+                   },
+                   "Memo 2", EngineFixture::stampAt(1), std::nullopt},
+        ExistsCase{"unreadableRows",
+                   [](EngineFixture& f) {
+                       nineRecordings(f);
+                       f.recorder.setFaults({.attributeOverrides = {{"AXDescription", AXValue(1.0)}}});
+                   },
+                   "Memo 2", EngineFixture::stampAt(1), std::nullopt},
         ExistsCase{"notRunning", [](EngineFixture&) {}, "Memo", EngineFixture::stampAt(0), std::nullopt},
         ExistsCase{"noAnswer",
                    [](EngineFixture& f) {
@@ -146,11 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Memo 2", EngineFixture::stampAt(1), std::nullopt},
         // The older row still holds the stamp, but it is another recording.
         ExistsCase{"deletedWhileAnotherOfItsMinuteStays", sharedStampThen<deleteTheNewest>, "New Recording",
-                   EngineFixture::stampAt(7, 2), Presence{}},
-        ExistsCase{"retitledByTheUser", sharedStampThen<retitleTheNewest>, "New Recording",
-                   EngineFixture::stampAt(7, 2), Presence{true, "New Recording - Bob"}},
-        ExistsCase{"anotherOfItsMinuteDeleted", sharedStampThen<deleteTheOlder>, "New Recording",
-                   EngineFixture::stampAt(7, 2), Presence{true, "New Recording"}}),
+                   sharedStamp, Presence{}},
+        ExistsCase{"retitledByTheUser", sharedStampThen<retitleTheNewest>, "New Recording", sharedStamp,
+                   Presence{true, "New Recording - Bob"}},
+        ExistsCase{"anotherOfItsMinuteDeleted", sharedStampThen<deleteTheOlder>, "New Recording", sharedStamp,
+                   Presence{true, "New Recording"}},
+        // One of the two went and the other's title changed meanwhile: which one went is not known.
+        ExistsCase{"anotherOfItsMinuteDeletedAndItRetitled",
+                   [](EngineFixture& f) {
+                       sharedStampThen<deleteTheOlder>(f);
+                       f.recorder.retitle(f.recorder.rows().front().serial, "New Recording - Bob");
+                   },
+                   "New Recording", sharedStamp, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The search is seen through a rename: its first key shows on which pass the recording was found.
@@ -242,6 +268,82 @@ INSTANTIATE_TEST_SUITE_P(
                        f.recorder.setFaults({.noAnswer = true});
                    },
                    "Memo", EngineFixture::stampAt(0), Result::noAnswer(), std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The lookup that follows a stop: the recording is the row listed since, whatever its title, told
+// by its length from a row that came from elsewhere; where nothing tells them apart, neither.
+struct StopCase {
+    const char* name;
+    void (*afterStop)(EngineFixture&, std::uint64_t stopped);
+    bool late;
+    Kind kind;
+    const char* title;  // of the row found
+};
+
+class StopLookupTest : public EngineFixture, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopLookupTest, FindsTheRowThatCameWithTheStop) {
+    launch();
+    recorder.addRecording("Older", dateText(0), "0:30");
+    recorder.record();
+    scheduler.advanceBy(seconds(3));
+    const auto listed = run(engine.snapshot())->listed;
+    ASSERT_EQ(listed, QStringList{dateText(0) + ", 0:30"});
+    recorder.done();
+    const auto stopped = recorder.rows().front().serial;
+    GetParam().afterStop(*this, stopped);
+
+    const auto lookup = run(engine.stamp("New Recording", VoiceMemosAX::Stop{listed, 2.5, 4, GetParam().late}));
+    EXPECT_EQ(lookup.kind, GetParam().kind);
+    EXPECT_EQ(lookup.title, GetParam().title);
+    if (lookup.stamp) {
+        EXPECT_EQ(run(engine.recordingExists(lookup.title, *lookup.stamp)), (Presence{true, lookup.title}));
+    }
+}
+
+void nothing(EngineFixture&, std::uint64_t) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopLookupTest,
+    ::testing::Values(
+        StopCase{"asItStopped", nothing, false, Kind::stamp, "New Recording"},
+        StopCase{"retitled", [](EngineFixture& f, std::uint64_t s) { f.recorder.retitle(s, "Bob, the plan"); }, false,
+                 Kind::stamp, "Bob, the plan"},
+        StopCase{"aLongerOneArrivesUnderItsTitle",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.arrive("New Recording", "5:00"); }, false,
+                 Kind::stamp, "New Recording"},
+        StopCase{"anEquallyLongOneArrivesUnderItsTitle",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.arrive("New Recording", "0:03"); }, false,
+                 Kind::alike, ""},
+        // Retitled, beside a new row under the title it stopped with: either may be it.
+        StopCase{"retitledBesideAnArrivalUnderItsTitle",
+                 [](EngineFixture& f, std::uint64_t s) {
+                     f.recorder.retitle(s, "Bob");
+                     f.recorder.arrive("New Recording", "7:00");
+                 },
+                 false, Kind::alike, ""},
+        StopCase{"deleted",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.deleteShown(); }, false, Kind::unlisted, ""},
+        // What was listed since is no longer it: a row of another length.
+        StopCase{"deletedAndAnotherArrives",
+                 [](EngineFixture& f, std::uint64_t) {
+                     f.recorder.deleteShown();
+                     f.recorder.arrive("New Recording", "9:00");
+                 },
+                 false, Kind::unknown, ""},
+        StopCase{"noList", [](EngineFixture& f, std::uint64_t) { f.recorder.setFaults({.noList = true}); }, false,
+                 Kind::unanswered, ""},
+        // Long after the stop only a row still under its title and selected is taken.
+        StopCase{"lateAndSelected", nothing, true, Kind::stamp, "New Recording"},
+        StopCase{"lateAndRetitled", [](EngineFixture& f, std::uint64_t s) { f.recorder.retitle(s, "Bob"); }, true,
+                 Kind::unknown, ""},
+        StopCase{"lateAndAnotherSelected",
+                 [](EngineFixture& f, std::uint64_t) { f.recorder.select(f.recorder.rows().back().serial); }, true,
+                 Kind::unknown, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

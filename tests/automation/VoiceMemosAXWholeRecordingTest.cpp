@@ -20,17 +20,18 @@ TEST_F(WholeRecordingTest, StartStopStampRenameAndDelete) {
 
     EXPECT_EQ(run(engine.startRecording()), Result::ok());
     scheduler.advanceBy(seconds(0.5));
-    EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, true, false, "New Recording"}));
+    const QStringList before{"13 Mar 2026 at 17:00, 2:00"};
+    EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, true, false, "New Recording", before}));
     run(engine.pause());
-    EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, true, true, "New Recording"}));
+    EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, true, true, "New Recording", before}));
     run(engine.resume());
     scheduler.advanceBy(seconds(5));
 
     EXPECT_TRUE(run(engine.stopRecording()));
     scheduler.advanceBy(seconds(0.5));
-    EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, false, false, std::nullopt}));
+    EXPECT_EQ(run(engine.snapshot()), (Snapshot{true, false, false, std::nullopt, std::nullopt}));
 
-    const auto stamp = run(engine.stamp("New Recording")).stamp;
+    const auto stamp = run(engine.stamp("New Recording", VoiceMemosAX::Stop{before, 5, 6})).stamp;
     ASSERT_EQ(stamp, (VoiceMemosAX::Stamp{"9:12\u202fAM", 1, "9:12\u202fAM, 0:05"}));
     EXPECT_EQ(run(engine.recordingExists("New Recording", *stamp)), (VoiceMemosAX::Presence{true, "New Recording"}));
 

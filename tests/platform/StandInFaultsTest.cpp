@@ -167,6 +167,43 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"fieldShowsAnotherTitle", {.fieldShowsTitle = QString("Older")}, true, "Weekly", "Older"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The field takes the first keys of a name, ignores those that come while it pauses, then takes
+// keys again; a new focus brings the pause back.
+TEST_F(StandInFaultsTest, AFieldThatIgnoresKeysForAMomentInTheMiddleOfAName) {
+    recorder.setFrontmost(true);
+    recorder.setFaults({.keyLapse = Faults::KeyLapse{3, seconds(0.5)}});
+    press(titleField());
+    selectAll();
+    type("Weekly");
+    EXPECT_EQ(recorder.titleFieldValue(), "Wee");
+    scheduler.advanceBy(seconds(0.5));
+    type(" sync");
+    EXPECT_EQ(recorder.titleFieldValue(), "Wee sync");
+    selectAll();
+    type("Weekly");
+    enter();
+    EXPECT_EQ(recorder.recordings().front().title, "Weekly");
+
+    press(titleField());
+    selectAll();
+    type("Memo 2");
+    EXPECT_EQ(recorder.titleFieldValue(), "Mem");
+}
+
+// A recording from another device is listed on top as the newest, dated now like the recorder's own.
+TEST_F(StandInFaultsTest, ARecordingArrivesFromElsewhereOnTopOfTheList) {
+    recorder.record();
+    scheduler.advanceBy(seconds(2));
+    recorder.done();
+    const QString own = recorder.rowDescriptions().front();
+    recorder.arrive("New Recording", "3:10");
+    const QStringList rows = recorder.rowDescriptions();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], own.section(", ", 0, 1) + ", 3:10");
+    EXPECT_EQ(rows[1], own);
+    EXPECT_EQ(recorder.shownSerial(), recorder.rows()[1].serial) << "an arrival is not selected";
+}
+
 TEST_F(StandInFaultsTest, TheFirstKeyIsLostAgainAfterEveryFocus) {
     retitle("xWeekly");
     retitle("xWeekly sync");

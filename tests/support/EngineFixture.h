@@ -21,7 +21,7 @@
 namespace tellhaven {
 
 inline void PrintTo(const VoiceMemosAX::Result& result, std::ostream* out) {
-    static const char* const kinds[] = {"ok", "notFound", "gone", "failed", "noAnswer"};
+    static const char* const kinds[] = {"ok", "notFound", "gone", "failed", "noAnswer", "alike"};
     *out << kinds[static_cast<int>(result.kind)];
     if (result.kind == VoiceMemosAX::Result::Kind::failed) *out << "(\"" << result.message.toStdString() << "\")";
 }
@@ -30,15 +30,22 @@ inline void PrintTo(const VoiceMemosAX::Stamp& s, std::ostream* out) {
     *out << '"' << s.text.toStdString() << "\" shared by " << s.sharedBy << ", detail \"" << s.detail.toStdString() << '"';
 }
 
+inline void PrintTo(const VoiceMemosAX::StampLookup::Kind& kind, std::ostream* out) {
+    static const char* const kinds[] = {"stamp", "unlisted", "alike", "unknown", "unanswered"};
+    *out << kinds[static_cast<int>(kind)];
+}
+
 inline void PrintTo(const VoiceMemosAX::StampLookup& l, std::ostream* out) {
-    if (l.stamp)
+    PrintTo(l.kind, out);
+    if (l.stamp) {
+        *out << ' ';
         PrintTo(*l.stamp, out);
-    else
-        *out << (l.unlisted ? "no stamp, no row with the title" : "no stamp");
+        *out << " titled \"" << l.title.toStdString() << '"';
+    }
 }
 
 inline void PrintTo(const VoiceMemosAX::Presence& p, std::ostream* out) {
-    *out << (p.listed ? "listed as \"" + p.title.toStdString() + '"' : std::string("missing"));
+    *out << (p.listed ? "listed as \"" + p.title.toStdString() + '"' : std::string(p.alike ? "alike" : "missing"));
 }
 
 inline void PrintTo(const VoiceMemosAX::RowInfo& row, std::ostream* out) {

@@ -106,6 +106,15 @@ std::uint64_t StandInRecorder::addRecording(QString title, QString dateText, QSt
     return serial;
 }
 
+std::uint64_t StandInRecorder::arrive(QString title, QString duration) {
+    std::uint64_t serial = 0;
+    change([&] {
+        serial = nextSerial_++;
+        insertNewest(Recording{serial, std::move(title), {}, std::move(duration), std::nullopt, runtime_.wallNow()});
+    });
+    return serial;
+}
+
 void StandInRecorder::insertNewest(Recording recording) {
     const auto serial = recording.serial;
     recordings_.push_front(std::move(recording));

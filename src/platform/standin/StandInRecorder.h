@@ -77,6 +77,13 @@ public:
         // Each read of the list's children makes new row elements; the earlier ones go stale.
         bool freshRowsEachRead = false;
         bool fieldIgnoresKeys = false;
+        // Once this many characters have reached the field since it took the keyboard, it ignores
+        // keys for `lasting`, then takes them again.
+        struct KeyLapse {
+            int afterCharacters = 0;
+            Duration lasting{0};
+        };
+        std::optional<KeyLapse> keyLapse{};
         // While in the background, the first character typed after the field is focused reaches
         // it too, instead of being lost.
         bool keepFirstKeyInBackground = false;
@@ -141,6 +148,8 @@ public:
     // Adds a recording at the top of the list, as the newest; returns its serial.
     std::uint64_t addRecording(QString title, QString dateText, QString duration,
                                std::optional<QString> transcript = {});
+    // A recording made on another device that the list shows now, on top as the newest; its serial.
+    std::uint64_t arrive(QString title, QString duration);
     // A transcript that is there complete at once.
     void setTranscript(std::uint64_t serial, QString text);
     // Makes the recording's transcript now, as the recorder does a set time after a recording
@@ -219,6 +228,8 @@ private:
     void show(std::optional<std::uint64_t> serial);
     void focusTitleField();
     void endEditing();
+    // The field ignores keys for a moment in the middle of a name (Faults::keyLapse).
+    bool inKeyLapse();
     void key(const KeyEvent& event);
     void commitTitle(std::uint64_t serial, QString title);
     void insertNewest(Recording recording);
@@ -307,6 +318,8 @@ private:
     std::optional<QString> editText_;
     bool allSelected_ = false;
     bool firstKeyPending_ = false;
+    int charactersTaken_ = 0;
+    std::optional<Instant> lapseEnds_;
 };
 
 }  // namespace tellhaven

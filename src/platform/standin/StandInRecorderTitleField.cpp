@@ -30,12 +30,21 @@ void StandInRecorder::focusTitleField() {
     editText_ = fieldValue();
     allSelected_ = false;
     firstKeyPending_ = true;
+    charactersTaken_ = 0;
+    lapseEnds_.reset();
 }
 
 void StandInRecorder::endEditing() {
     editText_.reset();
     allSelected_ = false;
     firstKeyPending_ = false;
+}
+
+bool StandInRecorder::inKeyLapse() {
+    if (!faults_.keyLapse) return false;
+    if (!lapseEnds_ && charactersTaken_ >= faults_.keyLapse->afterCharacters)
+        lapseEnds_ = runtime_.now() + faults_.keyLapse->lasting;
+    return lapseEnds_ && runtime_.now() < *lapseEnds_;
 }
 
 void StandInRecorder::postKey(std::int64_t pid, const KeyEvent& event) {
@@ -45,7 +54,7 @@ void StandInRecorder::postKey(std::int64_t pid, const KeyEvent& event) {
 }
 
 void StandInRecorder::key(const KeyEvent& event) {
-    if (!editText_ || faults_.fieldIgnoresKeys || !event.keyDown) return;
+    if (!editText_ || faults_.fieldIgnoresKeys || !event.keyDown || inKeyLapse()) return;
     if (event.flags & keyFlagCommand) {
         if (event.keyCode == keyCodeA) allSelected_ = true;
         return;
@@ -66,6 +75,7 @@ void StandInRecorder::key(const KeyEvent& event) {
     if (dropped) return;
     editText_ = allSelected_ ? event.text : *editText_ + event.text;
     allSelected_ = false;
+    ++charactersTaken_;
 }
 
 // A blank title is not taken: the recording keeps its own.
