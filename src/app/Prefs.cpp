@@ -52,6 +52,12 @@ const std::vector<std::pair<QString, QList<Preferences::Range>>>& ranges() {
     return table;
 }
 
+Preferences::Range offeredRange(const QString& key) {
+    for (const auto& [name, accepted] : ranges())
+        if (name == key) return accepted.back();
+    return {0, 0};
+}
+
 void registerDefaults(Preferences& preferences) {
     QVariantMap map;
     for (const auto& [key, value] : defaults()) map.insert(key, value);

@@ -26,6 +26,8 @@ const std::vector<std::pair<QString, QVariant>>& defaults();
 // else (an older or hand-edited file) reads as the key's default, so that no interval is ever
 // zero, negative or endless and no count is negative.
 const std::vector<std::pair<QString, QList<Preferences::Range>>>& ranges();
+// The span of numbers the settings window's stepper offers for `key`: its last range.
+Preferences::Range offeredRange(const QString& key);
 
 // Registers every default and range in one call; repeating it is harmless.
 void registerDefaults(Preferences& preferences);

@@ -2,6 +2,7 @@
 
 #include "app/AlertSound.h"
 #include "app/AppModel.h"
+#include "app/Prefs.h"
 #include "automation/TranscriptFiles.h"
 #include "platform/Preferences.h"
 #include "shell/PreferenceBinding.h"
@@ -22,6 +23,12 @@
 namespace tellhaven {
 
 namespace {
+
+// The stepper offers what the preference reads: a stored value outside it reads as the default.
+Stepper::Range offered(const QString& key, double step) {
+    const Preferences::Range range = Prefs::offeredRange(key);
+    return {range.minimum, range.maximum, step};
+}
 
 // The whole part of a stepper's value, without an integer conversion.
 QString whole(double value) { return QString::number(std::trunc(value) + 0.0, 'f', 0); }
@@ -65,11 +72,11 @@ void RecordingSettings::buildReminders() {
     auto* nudge = toggle("Remind me while I'm recording");
     binding_->toggle(nudge, "nudgeEnabled", true);
     form->addRow(nudge);
-    auto* length = new Stepper({5, 180, 5}, [](double v) { return "After " + whole(v) + " minutes of recording"; });
+    auto* length = new Stepper(offered("nudgeLengthMinutes", 5), [](double v) { return "After " + whole(v) + " minutes of recording"; });
     length->setObjectName("nudgeLength");
     binding_->stepper(length, "nudgeLengthMinutes", 30);
     form->addRow(length);
-    auto* quiet = new Stepper({1, 30, 1}, [](double v) {
+    auto* quiet = new Stepper(offered("nudgeQuietMinutes", 1), [](double v) {
         const QString minutes = whole(v);
         return "When it's been quiet for " + minutes + " minute" + (minutes == "1" ? "" : "s");
     });
@@ -116,7 +123,7 @@ void RecordingSettings::buildDock() {
     auto* bounce = toggle("Bounce the Dock icon when it goes quiet");
     binding_->toggle(bounce, "dockBounce", true);
     form->addRow(bounce);
-    auto* silence = new Stepper({3, 60, 1}, [](double v) { return "Quiet for " + whole(v) + " seconds"; });
+    auto* silence = new Stepper(offered("silenceSeconds", 1), [](double v) { return "Quiet for " + whole(v) + " seconds"; });
     silence->setObjectName("silenceSeconds");
     binding_->stepper(silence, "silenceSeconds", 15);
     form->addRow(silence);
@@ -133,7 +140,7 @@ void RecordingSettings::buildAutoStop() {
     auto* autoStop = toggle("Stop automatically after a long silence");
     binding_->toggle(autoStop, "autoStopEnabled", false);
     form->addRow(autoStop);
-    auto* quiet = new Stepper({2, 60, 1}, [](double v) { return "After " + whole(v) + " minutes of quiet"; });
+    auto* quiet = new Stepper(offered("autoStopQuietMinutes", 1), [](double v) { return "After " + whole(v) + " minutes of quiet"; });
     quiet->setObjectName("autoStopQuiet");
     binding_->stepper(quiet, "autoStopQuietMinutes", 10);
     form->addRow(quiet);
