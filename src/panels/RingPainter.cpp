@@ -1,12 +1,16 @@
 #include "panels/RingPainter.h"
 
+#include "panels/CubicFlattening.h"
 #include "panels/GaussianBlur.h"
+#include "panels/ReducedGlow.h"
 #include "panels/RingVisualizer.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace tellhaven {
 
@@ -27,42 +31,106 @@ QRgb times(QRgb color, int alpha) {
 
 QRgb over(QRgb source, QRgb destination) { return source + times(destination, 255 - qAlpha(source)); }
 
+// How far a point of a circle's cubic quarter lies from its end point's tangent to the control point.
+constexpr double kappa = 0.5522847498;
+
+// A quarter circle about `centre` from `from` to `to` (radius vectors at right angles), as the
+// pen's round cap draws it.
+void appendQuarter(std::vector<QPointF>& outline, QPointF centre, QPointF from, QPointF to, double tolerance) {
+    const QPointF start = centre + from, end = centre + to;
+    appendFlattenedCubic(start, start + to * kappa, end + from * kappa, end, tolerance, outline);
+}
+
+// A dot's outline around its centre, `radius` pixels wide, for the glow: a polygon fine enough
+// for a blur.
+void dotOutline(std::vector<QPointF>& outline, double radius) {
+    constexpr int corners = 16;
+    outline.clear();
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 2 * std::numbers::pi * i / corners;
+        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+}
+
+// The outline of a line from `inner` to `outer` with round caps, `half` on each side, around the
+// ring's centre in points. It is flattened as the raster engine flattens a pen's caps: finer the
+// more device pixels, `unit`, there are to a point.
+void spokeOutline(std::vector<QPointF>& outline, QPointF inner, QPointF outer, QPointF direction, double half,
+                  double unit) {
+    const double tolerance = 0.25 / unit;
+    const QPointF along = direction * half, across(-along.y(), along.x());
+    outline.clear();
+    outline.push_back(inner + across);
+    outline.push_back(outer + across);
+    appendQuarter(outline, outer, across, along, tolerance);
+    appendQuarter(outline, outer, along, -across, tolerance);
+    outline.push_back(inner - across);
+    appendQuarter(outline, inner, -across, -along, tolerance);
+    appendQuarter(outline, inner, -along, across, tolerance);
+}
+
 }  // namespace
 
 void RingPainter::paint(QPainter& painter, QPointF centre, double scale, double reach,
                         const std::vector<RingSpoke>& spokes) {
     const qreal ratio = painter.device()->devicePixelRatioF();
-    // The layers: a square of whole device pixels round the centre, an even number wide.
+    const double unit = scale * ratio;
+    const double sigma = glowRadius * unit;
+    glowFactor_ = ReducedGlow::wideEnough(sigma, 4) ? 4 : ReducedGlow::wideEnough(sigma, 2) ? 2 : 1;
+    // The layers: a square of whole device pixels round the centre, an even number wide and a
+    // whole number of the glow's pixels.
     const QPointF middle = centre * ratio;
-    const int half = int(std::ceil((reach + glowReach) * scale * ratio)) + 1;
+    int half = int(std::ceil((reach + glowReach) * unit)) + 1;
+    while ((2 * half + 2) % std::max(2, glowFactor_)) ++half;
     const QPoint origin(int(std::floor(middle.x())) - half, int(std::floor(middle.y())) - half);
     const QSize side(2 * half + 2, 2 * half + 2);
     if (spokes_.size() != side) spokes_ = QImage(side, QImage::Format_ARGB32_Premultiplied);
     spokes_.setDevicePixelRatio(ratio);
     spokes_.fill(Qt::transparent);
+    if (glowFactor_ > 1) reducedGlow_.reset(side, glowFactor_, sigma, glowOpacity);
 
     const QPointF inLayer = middle - QPointF(origin);
-    drawLines(inLayer / ratio, scale, spokes);
-    stampDots(inLayer, scale * ratio, spokes);
-    blurInto(spokes_, glow_, glowRadius * scale * ratio, glowOpacity);
+    drawLines(inLayer, unit, spokes);
+    stampDots(inLayer, unit, spokes);
 
     const QPointF topLeft = QPointF(origin) / ratio;
-    painter.drawImage(topLeft, glow_);
+    if (glowFactor_ > 1) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(topLeft, QSizeF(side) / ratio), reducedGlow_.blurred());
+        painter.restore();
+    } else {
+        blurInto(spokes_, glow_, sigma, glowOpacity);
+        painter.drawImage(topLeft, glow_);
+    }
     painter.drawImage(topLeft, spokes_);
 }
 
-void RingPainter::drawLines(QPointF centre, double scale, const std::vector<RingSpoke>& spokes) {
-    QPainter painter(&spokes_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(centre);
-    painter.scale(scale, scale);
+void RingPainter::drawLines(QPointF centre, double unit, const std::vector<RingSpoke>& spokes) {
+    uchar* const layer = spokes_.bits();
+    const qsizetype stride = spokes_.bytesPerLine();
     for (const RingSpoke& spoke : spokes) {
         if (spoke.isDot()) continue;
         const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
-        QPen pen(spoke.color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        painter.setPen(pen);
-        painter.drawLine(direction * RingVisualizer::radius, direction * (RingVisualizer::radius + spoke.length));
+        spokeOutline(outline_, direction * RingVisualizer::radius,
+                     direction * (RingVisualizer::radius + spoke.length), direction, lineWidth / 2, unit);
+        double left = spokes_.width(), top = spokes_.height(), right = 0, bottom = 0;
+        for (QPointF& point : outline_) {
+            point = centre + point * unit;
+            left = std::min(left, point.x()), right = std::max(right, point.x());
+            top = std::min(top, point.y()), bottom = std::max(bottom, point.y());
+        }
+        const QRect box = QRect(QPoint(int(std::floor(left)), int(std::floor(top))),
+                                QPoint(int(std::ceil(right)), int(std::ceil(bottom))))
+                              .intersected(spokes_.rect());
+        lineCoverage_.reset(box);
+        lineCoverage_.addOutline(outline_);
+        const QRgb color = qPremultiply(spoke.color.rgba());
+        if (glowFactor_ > 1) reducedGlow_.addShape(outline_, color);
+        lineCoverage_.forEachCovered([&](int x, int y, int cover) {
+            auto* pixel = reinterpret_cast<QRgb*>(layer + y * stride) + x;
+            *pixel = over(times(color, cover), *pixel);
+        });
     }
 }
 
@@ -71,7 +139,14 @@ void RingPainter::stampDots(QPointF centre, double unit, const std::vector<RingS
     for (const RingSpoke& spoke : spokes) {
         if (!spoke.isDot()) continue;
         const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
-        stampDot(centre + direction * RingVisualizer::radius * unit, qPremultiply(spoke.color.rgba()));
+        const QPointF place = centre + direction * RingVisualizer::radius * unit;
+        const QRgb color = qPremultiply(spoke.color.rgba());
+        stampDot(place, color);
+        if (glowFactor_ > 1) {
+            dotOutline(outline_, lineWidth / 2 * unit);
+            for (QPointF& point : outline_) point += place;
+            reducedGlow_.addShape(outline_, color);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/AreaCoverage.h"
+#include "panels/ReducedGlow.h"
 #include "panels/RingSpoke.h"
 
 #include <QImage>
@@ -14,8 +16,9 @@ namespace tellhaven {
 // Paints one frame of the level ring: its spokes, sharp, over a blurred copy of them as a glow.
 // It runs on every frame while recording, so it keeps what one frame can hand to the next: the
 // coverage of a dot at each sub-pixel place, which makes the quiet ring's 72 dots copies rather
-// than shapes, and the memory of its layers. The glow is blurred from the sharp spokes, at half
-// resolution where it is wide enough.
+// than shapes, and the memory of its layers. The lines are filled from their outlines as the
+// raster engine would stroke them, without its general stroker. A wide glow is filled and
+// blurred at a quarter or half of the resolution, a narrow one blurred from the sharp spokes.
 class RingPainter {
 public:
     static constexpr double lineWidth = 3.4;
@@ -29,8 +32,8 @@ public:
     void paint(QPainter& painter, QPointF centre, double scale, double reach, const std::vector<RingSpoke>& spokes);
 
 private:
-    // In the layer's logical pixels.
-    void drawLines(QPointF centre, double scale, const std::vector<RingSpoke>& spokes);
+    // In device pixels, `unit` of them to a point.
+    void drawLines(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
     // In device pixels, `unit` of them to a point.
     void stampDots(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
     void stampDot(QPointF centre, QRgb color);
@@ -43,7 +46,13 @@ private:
     std::vector<bool> dotDrawn_;
     double dotUnit_ = 0;  // device pixels to a point, of the kept dots
     int dotSide_ = 0;
+    AreaCoverage lineCoverage_;
+    std::vector<QPointF> outline_;
     QImage spokes_;
+    // The glow: made at a fraction of the resolution when it is wide enough, else blurred from
+    // the sharp layer.
+    int glowFactor_ = 1;
+    ReducedGlow reducedGlow_;
     QImage glow_;
 };
 

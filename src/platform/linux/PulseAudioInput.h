@@ -16,10 +16,11 @@ namespace tellhaven {
 // The sound server's default source (PulseAudio, or PipeWire in its place). The record stream
 // names no device, so the server opens it on its default source and moves it there whenever the
 // default changes. The server delivers a few buffers at a time, on the connection's own thread:
-// the level meter needs one level a display frame, and fewer deliveries wake the process less.
+// the level meter takes one level every 0.08 s, so deliveries about that far apart keep it as
+// quick while they wake the process least.
 class PulseAudioInput final : public AudioInput {
 public:
-    static constexpr std::size_t buffersPerDelivery = 2;
+    static constexpr std::size_t buffersPerDelivery = 4;
     // A connection or a stream not ready within this many seconds counts as failed.
     static constexpr int timeoutSeconds = 2;
 
