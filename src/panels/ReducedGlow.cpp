@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tellhaven {
 
@@ -81,23 +82,56 @@ void ReducedGlow::blurAlong(const float* source, float* target, int lines, int l
     }
 }
 
-const QImage& ReducedGlow::blurred() {
+void ReducedGlow::growInto(QImage& layer) {
     const int width = size_.width(), height = size_.height();
     scratch_.resize(sums_.size());
     blurAlong(sums_.data(), scratch_.data(), height, width, width * 4, 4);  // across each row
     blurAlong(scratch_.data(), sums_.data(), width, height, 4, width * 4);  // down each column
-    if (image_.size() != size_) image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
     const float scale = float(opacity_);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        const float* pixel = sums_.data() + std::ptrdiff_t(y) * width * 4;
-        for (int x = 0; x < width; ++x, pixel += 4) {
-            auto channel = [&](int c) { return std::clamp(int(pixel[c] * scale + 0.5f), 0, 255); };
-            const int alpha = channel(3);
-            line[x] = qRgba(std::min(channel(2), alpha), std::min(channel(1), alpha), std::min(channel(0), alpha), alpha);
+    pixels_.resize(std::size_t(width * height));
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        auto channel = [&](int c) { return std::uint64_t(std::clamp(int(sums_[i * 4 + c] * scale + 0.5f), 0, 255)); };
+        const std::uint64_t alpha = channel(3);
+        // Blue, green, red and alpha, each in 16 bits, as a premultiplied pixel's bytes lie.
+        pixels_[i] = std::min(channel(0), alpha) | std::min(channel(1), alpha) << 16 |
+                     std::min(channel(2), alpha) << 32 | alpha << 48;
+    }
+    // A full pixel's centre lies between two reduced ones: `nearer` is the one its pixel belongs to
+    // or its neighbour, with weights in 1/(2 factor)ths: (2k + 1) for the far one.
+    const int f = factor_, steps = 2 * f;
+    auto sources = [f](int i, int count) {
+        const int reduced = i / f, phase = i % f;
+        // The centre of full pixel i lies at (i + 0.5) / f - 0.5 reduced pixels.
+        const int offset = 2 * phase + 1 - f;  // in 1/(2f)ths from the reduced centre
+        const int other = std::clamp(offset < 0 ? reduced - 1 : reduced + 1, 0, count - 1);
+        return std::tuple{reduced, other, std::abs(offset)};
+    };
+    column_.resize(std::size_t(width));
+    if (int(across_.size()) != layer.width() || acrossFactor_ != factor_) {
+        acrossFactor_ = factor_;
+        across_.clear();
+        for (int x = 0; x < layer.width(); ++x) {
+            const auto [column, otherColumn, weight] = sources(x, width);
+            across_.push_back({column, otherColumn, std::uint64_t(steps - weight), std::uint64_t(weight)});
         }
     }
-    return image_;
+    const int shift = 2 * int(std::log2(steps));  // both weights' denominators
+    const std::uint64_t rounding = (std::uint64_t(1) << (shift - 1)) * 0x0001000100010001u;
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto [row, otherRow, rowWeight] = sources(y, height);
+        const std::uint64_t* nearLine = pixels_.data() + std::ptrdiff_t(row) * width;
+        const std::uint64_t* farLine = pixels_.data() + std::ptrdiff_t(otherRow) * width;
+        for (int x = 0; x < width; ++x)
+            column_[std::size_t(x)] = std::uint64_t(steps - rowWeight) * nearLine[x] + std::uint64_t(rowWeight) * farLine[x];
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const Blend& blend = across_[std::size_t(x)];
+            const std::uint64_t sum = blend.nearWeight * column_[std::size_t(blend.nearer)] +
+                                      blend.farWeight * column_[std::size_t(blend.farther)] + rounding;
+            const std::uint64_t v = (sum >> shift) & 0x00ff00ff00ff00ffu;
+            line[x] = QRgb((v & 0xff) | (v >> 8 & 0xff00) | (v >> 16 & 0xff0000) | (v >> 24 & 0xff000000));
+        }
+    }
 }
 
 }  // namespace tellhaven

@@ -7,6 +7,7 @@
 #include <QRgb>
 #include <QSize>
 
+#include <cstdint>
 #include <vector>
 
 namespace tellhaven {
@@ -14,8 +15,9 @@ namespace tellhaven {
 // A glow made at a fraction of the full resolution, for a wide blur that cannot tell the
 // difference: shapes are filled by outline straight at the reduced size, so that each reduced
 // pixel holds the exact mean of the full pixels it stands for; the blur runs there, and the
-// picture is drawn grown back with smooth scaling. The growing and the averaging spread it a
-// little, and the blur leaves that much out.
+// picture is grown back. The growing and the averaging spread it a little, and the blur leaves
+// that much out. It grows the picture itself: the painter's smooth scaling hands a tall picture
+// to other threads, which costs more than the scaling.
 class ReducedGlow {
 public:
     // Starts an empty glow over `fullSize` pixels, each side a multiple of `factor`, blurred with
@@ -23,8 +25,9 @@ public:
     void reset(QSize fullSize, int factor, double sigma, double opacity);
     // A shape in full pixels and its premultiplied colour.
     void addShape(const std::vector<QPointF>& outline, QRgb color);
-    // The glow at the reduced size, to be drawn over the full size with smooth scaling.
-    const QImage& blurred();
+    // Blurs the glow and writes it grown back to the full size into `layer`, a premultiplied image
+    // of that size, linear between the reduced pixels' centres.
+    void growInto(QImage& layer);
 
     // Whether a blur of `sigma` full pixels is wide enough to be made at `factor` times less.
     static bool wideEnough(double sigma, int factor);
@@ -40,7 +43,15 @@ private:
     std::vector<float> scratch_;
     std::vector<QPointF> reduced_;
     AreaCoverage coverage_;
-    QImage image_;
+    std::vector<std::uint64_t> pixels_;  // the blurred glow, each channel in 16 bits
+    std::vector<std::uint64_t> column_;  // one full row, grown down but not yet across
+    // For each full column, the two reduced ones it lies between and their weights.
+    struct Blend {
+        int nearer, farther;
+        std::uint64_t nearWeight, farWeight;
+    };
+    std::vector<Blend> across_;
+    int acrossFactor_ = 0;
 };
 
 }  // namespace tellhaven

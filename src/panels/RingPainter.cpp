@@ -52,12 +52,26 @@ void dotOutline(std::vector<QPointF>& outline, double radius) {
     }
 }
 
+// A line from the ring outwards, `length` long with round caps, `half` on each side, each cap a
+// half of a 16-sided polygon: fine enough for a blur.
+void roughSpokeOutline(std::vector<QPointF>& outline, double length, QPointF direction, double half) {
+    constexpr int corners = 8;  // of each cap
+    const QPointF across(-direction.y(), direction.x());
+    outline.clear();
+    for (int i = 0; i <= corners; ++i) {
+        const double angle = std::numbers::pi * i / corners;
+        outline.push_back(direction * (length + half * std::sin(angle)) + across * (half * std::cos(angle)));
+    }
+    for (int i = 0; i <= corners; ++i) {
+        const double angle = std::numbers::pi * i / corners;
+        outline.push_back(-direction * (half * std::sin(angle)) - across * (half * std::cos(angle)));
+    }
+}
+
 // The outline of a line from `inner` to `outer` with round caps, `half` on each side, around the
-// ring's centre in points. It is flattened as the raster engine flattens a pen's caps: finer the
-// more device pixels, `unit`, there are to a point.
+// ring's centre in points, its caps flattened within `tolerance`.
 void spokeOutline(std::vector<QPointF>& outline, QPointF inner, QPointF outer, QPointF direction, double half,
-                  double unit) {
-    const double tolerance = 0.25 / unit;
+                  double tolerance) {
     const QPointF along = direction * half, across(-along.y(), along.x());
     outline.clear();
     outline.push_back(inner + across);
@@ -86,24 +100,38 @@ void RingPainter::paint(QPainter& painter, QPointF centre, double scale, double 
     const QSize side(2 * half + 2, 2 * half + 2);
     if (spokes_.size() != side) spokes_ = QImage(side, QImage::Format_ARGB32_Premultiplied);
     spokes_.setDevicePixelRatio(ratio);
-    spokes_.fill(Qt::transparent);
-    if (glowFactor_ > 1) reducedGlow_.reset(side, glowFactor_, sigma, glowOpacity);
-
     const QPointF inLayer = middle - QPointF(origin);
-    drawLines(inLayer, unit, spokes);
-    stampDots(inLayer, unit, spokes);
-
     const QPointF topLeft = QPointF(origin) / ratio;
     if (glowFactor_ > 1) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(topLeft, QSizeF(side) / ratio), reducedGlow_.blurred());
-        painter.restore();
-    } else {
-        blurInto(spokes_, glow_, sigma, glowOpacity);
-        painter.drawImage(topLeft, glow_);
+        // One layer, the sharp spokes over their glow, drawn in one blend.
+        reducedGlow_.reset(side, glowFactor_, sigma, glowOpacity);
+        addToGlow(inLayer, unit, spokes);
+        reducedGlow_.growInto(spokes_);
+        drawLines(inLayer, unit, spokes);
+        stampDots(inLayer, unit, spokes);
+        painter.drawImage(topLeft, spokes_);
+        return;
     }
+    spokes_.fill(Qt::transparent);
+    drawLines(inLayer, unit, spokes);
+    stampDots(inLayer, unit, spokes);
+    blurInto(spokes_, glow_, sigma, glowOpacity);
+    painter.drawImage(topLeft, glow_);
     painter.drawImage(topLeft, spokes_);
+}
+
+// The glow takes the spokes' shapes coarsely: the blur cannot tell.
+void RingPainter::addToGlow(QPointF centre, double unit, const std::vector<RingSpoke>& spokes) {
+    for (const RingSpoke& spoke : spokes) {
+        const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
+        if (spoke.isDot())
+            dotOutline(outline_, lineWidth / 2);
+        else
+            roughSpokeOutline(outline_, spoke.length, direction, lineWidth / 2);
+        const QPointF inner = centre + direction * RingVisualizer::radius * unit;
+        for (QPointF& point : outline_) point = inner + point * unit;
+        reducedGlow_.addShape(outline_, qPremultiply(spoke.color.rgba()));
+    }
 }
 
 void RingPainter::drawLines(QPointF centre, double unit, const std::vector<RingSpoke>& spokes) {
@@ -112,8 +140,9 @@ void RingPainter::drawLines(QPointF centre, double unit, const std::vector<RingS
     for (const RingSpoke& spoke : spokes) {
         if (spoke.isDot()) continue;
         const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
+        // Flattened as the raster engine flattens a pen's caps: finer the more pixels to a point.
         spokeOutline(outline_, direction * RingVisualizer::radius,
-                     direction * (RingVisualizer::radius + spoke.length), direction, lineWidth / 2, unit);
+                     direction * (RingVisualizer::radius + spoke.length), direction, lineWidth / 2, 0.25 / unit);
         double left = spokes_.width(), top = spokes_.height(), right = 0, bottom = 0;
         for (QPointF& point : outline_) {
             point = centre + point * unit;
@@ -126,7 +155,6 @@ void RingPainter::drawLines(QPointF centre, double unit, const std::vector<RingS
         lineCoverage_.reset(box);
         lineCoverage_.addOutline(outline_);
         const QRgb color = qPremultiply(spoke.color.rgba());
-        if (glowFactor_ > 1) reducedGlow_.addShape(outline_, color);
         lineCoverage_.forEachCovered([&](int x, int y, int cover) {
             auto* pixel = reinterpret_cast<QRgb*>(layer + y * stride) + x;
             *pixel = over(times(color, cover), *pixel);
@@ -142,11 +170,6 @@ void RingPainter::stampDots(QPointF centre, double unit, const std::vector<RingS
         const QPointF place = centre + direction * RingVisualizer::radius * unit;
         const QRgb color = qPremultiply(spoke.color.rgba());
         stampDot(place, color);
-        if (glowFactor_ > 1) {
-            dotOutline(outline_, lineWidth / 2 * unit);
-            for (QPointF& point : outline_) point += place;
-            reducedGlow_.addShape(outline_, color);
-        }
     }
 }
 

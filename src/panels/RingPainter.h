@@ -35,6 +35,8 @@ private:
     // In device pixels, `unit` of them to a point.
     void drawLines(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
     // In device pixels, `unit` of them to a point.
+    void addToGlow(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
+    // In device pixels, `unit` of them to a point.
     void stampDots(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
     void stampDot(QPointF centre, QRgb color);
     void forgetDots(double unit);
