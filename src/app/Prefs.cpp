@@ -48,9 +48,6 @@ const std::vector<std::pair<QString, QList<Preferences::Range>>>& ranges() {
         {"nudgeQuietMinutes", {{0, 0}, {1, 30}}},
         {"autoStopQuietMinutes", {{2, 60}}},
         {"recordingsFinished", {{0, double(std::numeric_limits<qint64>::max())}}},
-        // A virtual key code, and the modifier bits in their 16-bit word.
-        {"hotkeyKeyCode", {{0, 127}}},
-        {"hotkeyModifiers", {{0, 65535}}},
     };
     return table;
 }

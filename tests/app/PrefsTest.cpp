@@ -157,28 +157,6 @@ TEST_F(PrefsTest, ANumberOutsideTheSettingsRangeReadsAsTheKeysDefault) {
     EXPECT_EQ(prefs.intValue("recordingsFinished"), 1);
 }
 
-// The shortcut's numbers: a key code no key has, or bits past the modifiers' word, read as the
-// stored shortcut's default.
-TEST_F(PrefsTest, AShortcutNumberOutsideItsRangeReadsAsTheDefault) {
-    Prefs::registerDefaults(prefs);
-    struct Case {
-        const char* key;
-        QVariant stored;
-        qint64 read;
-    };
-    const Case cases[] = {
-        {"hotkeyKeyCode", 0, 0},           {"hotkeyKeyCode", 127, 127},       {"hotkeyKeyCode", -5, 15},
-        {"hotkeyKeyCode", 128, 15},        {"hotkeyKeyCode", 1e300, 15},      {"hotkeyKeyCode", QString("R"), 15},
-        {"hotkeyModifiers", 4352, 4352},   {"hotkeyModifiers", -1, 6144},     {"hotkeyModifiers", 65536, 6144},
-        {"hotkeyModifiers", QString("-4096"), 6144},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
-        prefs.setValue(c.key, c.stored);
-        EXPECT_EQ(prefs.intValue(c.key), c.read);
-    }
-}
-
 // Qt decodes a value it spells in its own encoding into whatever the value describes, at any size,
 // before anyone can look at it. Such values, and any line past a few KiB, are never decoded.
 TEST_F(PrefsTest, TheSettingsFileIsReadAsTextAlone) {
