@@ -144,46 +144,6 @@ void narrowInto(WideImage& wide, QImage& image) {
     }
 }
 
-// `image` shrunk to half its size, each pixel the mean of four, at `opacity`.
-WideImage shrunkByHalf(const QImage& image, double opacity) {
-    WideImage half{image.width() / 2, image.height() / 2, {}};
-    half.pixels.resize(std::size_t(half.width) * std::size_t(half.height));
-    // The mean of four at that opacity, in 256ths.
-    const std::uint64_t factor = std::uint64_t(std::lround(opacity * 64));
-    const std::uint64_t rounding = widePixel(0x80808080u);
-    for (int y = 0; y < half.height; ++y) {
-        const auto* top = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y));
-        const auto* bottom = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y + 1));
-        std::uint64_t* line = half.row(y);
-        for (int x = 0; x < half.width; ++x) {
-            const std::uint64_t sum = widePixel(top[2 * x]) + widePixel(top[2 * x + 1]) + widePixel(bottom[2 * x]) +
-                                      widePixel(bottom[2 * x + 1]);
-            line[x] = shiftedChannels(sum * factor + rounding, 8);
-        }
-    }
-    return half;
-}
-
-// `half` grown to twice its size into `image`, interpolated linearly between pixel centres: each
-// new pixel lies a quarter of an old one from the nearest centre, so it takes 3/4 of that pixel
-// and 1/4 of the next one beyond, down and then across.
-void growByTwice(WideImage& half, QImage& image) {
-    const int w = half.width, h = half.height;
-    auto beyond = [](int i, int count) { return std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, count - 1); };
-    const std::uint64_t rounding = widePixel(0x08080808u);
-    std::vector<std::uint64_t> down(static_cast<std::size_t>(w));
-    for (int y = 0; y < 2 * h; ++y) {
-        const std::uint64_t* nearRow = half.row(y / 2);
-        const std::uint64_t* farRow = half.row(beyond(y, h));
-        for (int x = 0; x < w; ++x) down[std::size_t(x)] = 3 * nearRow[x] + farRow[x];
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < 2 * w; ++x) {
-            const std::uint64_t sum = 3 * down[std::size_t(x / 2)] + down[std::size_t(beyond(x, w))];
-            line[x] = narrowPixel(shiftedChannels(sum + rounding, 4));
-        }
-    }
-}
-
 }  // namespace
 
 void gaussianBlur(QImage& image, double sigma) {
@@ -196,15 +156,9 @@ void gaussianBlur(QImage& image, double sigma) {
 void blurInto(const QImage& image, QImage& blurred, double sigma, double opacity) {
     if (blurred.size() != image.size()) blurred = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
     blurred.setDevicePixelRatio(image.devicePixelRatio());
-    if (sigma < halfResolutionSigma || image.width() % 2 || image.height() % 2) {
-        WideImage wide = widened(image, opacity);
-        blur(wide, sigma);
-        narrowInto(wide, blurred);
-        return;
-    }
-    WideImage half = shrunkByHalf(image, opacity);
-    blur(half, sigma / 2);
-    growByTwice(half, blurred);
+    WideImage wide = widened(image, opacity);
+    blur(wide, sigma);
+    narrowInto(wide, blurred);
 }
 
 void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw) {

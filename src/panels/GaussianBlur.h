@@ -19,10 +19,7 @@ void paintBlurred(QPainter& painter, const QRectF& area, double radius, const st
 void gaussianBlur(QImage& image, double sigma);
 
 // Makes `blurred` a copy of a premultiplied `image` at `opacity`, blurred with a Gaussian of
-// `sigma` pixels. A wide blur (of `halfResolutionSigma` or more) of an image an even number of
-// pixels each way is made at half the resolution and grown back, at a quarter of the cost: a
-// blur that wide cannot tell the difference.
+// `sigma` pixels. A wide glow is cheaper made at a reduced size (ReducedGlow).
 void blurInto(const QImage& image, QImage& blurred, double sigma, double opacity);
-inline constexpr double halfResolutionSigma = 4;
 
 }  // namespace tellhaven

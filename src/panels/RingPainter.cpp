@@ -2,7 +2,6 @@
 
 #include "panels/CubicFlattening.h"
 #include "panels/GaussianBlur.h"
-#include "panels/ReducedGlow.h"
 #include "panels/RingVisualizer.h"
 
 #include <QPainter>
@@ -90,21 +89,21 @@ void RingPainter::paint(QPainter& painter, QPointF centre, double scale, double 
     const qreal ratio = painter.device()->devicePixelRatioF();
     const double unit = scale * ratio;
     const double sigma = glowRadius * unit;
-    glowFactor_ = ReducedGlow::wideEnough(sigma, 4) ? 4 : ReducedGlow::wideEnough(sigma, 2) ? 2 : 1;
+    const int glowFactor = ReducedGlow::wideEnough(sigma, 4) ? 4 : ReducedGlow::wideEnough(sigma, 2) ? 2 : 1;
     // The layers: a square of whole device pixels round the centre, an even number wide and a
     // whole number of the glow's pixels.
     const QPointF middle = centre * ratio;
     int half = int(std::ceil((reach + glowReach) * unit)) + 1;
-    while ((2 * half + 2) % std::max(2, glowFactor_)) ++half;
+    while ((2 * half + 2) % std::max(2, glowFactor)) ++half;
     const QPoint origin(int(std::floor(middle.x())) - half, int(std::floor(middle.y())) - half);
     const QSize side(2 * half + 2, 2 * half + 2);
     if (spokes_.size() != side) spokes_ = QImage(side, QImage::Format_ARGB32_Premultiplied);
     spokes_.setDevicePixelRatio(ratio);
     const QPointF inLayer = middle - QPointF(origin);
     const QPointF topLeft = QPointF(origin) / ratio;
-    if (glowFactor_ > 1) {
+    if (glowFactor > 1) {
         // One layer, the sharp spokes over their glow, drawn in one blend.
-        reducedGlow_.reset(side, glowFactor_, sigma, glowOpacity);
+        reducedGlow_.reset(side, glowFactor, sigma, glowOpacity);
         addToGlow(inLayer, unit, spokes);
         reducedGlow_.growInto(spokes_);
         drawLines(inLayer, unit, spokes);

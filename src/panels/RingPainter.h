@@ -53,7 +53,6 @@ private:
     QImage spokes_;
     // The glow: made at a fraction of the resolution when it is wide enough, else blurred from
     // the sharp layer.
-    int glowFactor_ = 1;
     ReducedGlow reducedGlow_;
     QImage glow_;
 };
