@@ -30,7 +30,7 @@ FrameClock::~FrameClock() {
 
 Subscription FrameClock::subscribe(std::function<void(const QDateTime& frame)> onFrame) {
     // A view that starts the clock draws its first frame before the first tick, at now.
-    if (state_->subscribers.empty()) state_->frame = state_->runtime.wallNow().toUTC();
+    if (state_->subscribers.empty()) state_->frame = state_->runtime.wallNowUtc();
     if (!state_->pendingTick) state_->scheduleTick(state_);
     auto id = state_->nextId++;
     state_->subscribers.emplace(id, std::move(onFrame));
@@ -52,7 +52,7 @@ void FrameClock::tick(const std::shared_ptr<State>& state) {
     state->pendingTick.reset();
     // In UTC: every view reads the frame's date several times a frame, and a local date looks up
     // the time zone (a stat of the zone file) on each reading.
-    state->frame = state->runtime.wallNow().toUTC();
+    state->frame = state->runtime.wallNowUtc();
     // A copy, so that a subscriber may end its own or another subscription while being told.
     auto snapshot = state->subscribers;
     for (auto& [id, onFrame] : snapshot)

@@ -1,6 +1,7 @@
 #include "panels/RecorderCaption.h"
 
 #include "panels/CountdownText.h"
+#include "panels/KeptLabel.h"
 #include "panels/PanelFont.h"
 #include "panels/WaveText.h"
 #include "services/AudioMeter.h"
@@ -33,7 +34,7 @@ QFont clockFont() { return panelFont(20); }
 
 // A text that lets clicks through to the panel behind it.
 QLabel* text(const QString& content, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(content, parent);
+    auto* label = new KeptLabel(content, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFont(font);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

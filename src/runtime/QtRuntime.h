@@ -6,13 +6,15 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace tellhaven {
 
 // The app's runtime: main work on the Qt event loop, the actor on one worker thread,
-// timers on a thread of their own that hands each due job to its executor.
+// timers on a thread of their own that hands each due job to its executor. A main job's timer
+// set on the main thread is the event loop's own: a frame's tick then wakes one thread, not two.
 class QtRuntime final : public Runtime {
 public:
     QtRuntime();
@@ -22,6 +24,7 @@ public:
     Executor& actor() override { return actor_; }
     Instant now() const override;
     QDateTime wallNow() const override { return QDateTime::currentDateTime(); }
+    QDateTime wallNowUtc() const override { return QDateTime::currentDateTimeUtc(); }
     TimerId schedule(Instant deadline, Executor& executor, std::function<void()> job) override;
     bool cancelTimer(TimerId id) override;
     void hold(Duration d) override { std::this_thread::sleep_for(d); }
@@ -34,7 +37,11 @@ private:
     public:
         using Executor::Executor;
         void post(std::function<void()> job) override;
+        // On the main thread, at once.
+        void runNow(const std::function<void()>& job) { runJob(job); }
     };
+
+    class MainTimers;
 
     class WorkerExecutor final : public Executor {
     public:
@@ -52,6 +59,7 @@ private:
     };
 
     void timerLoop();
+    bool onMainThread() const;
 
     MainExecutor main_{*this};
     WorkerExecutor actor_{*this};
@@ -62,6 +70,7 @@ private:
     TimerId nextTimer_ = 1;
     bool stopping_ = false;
     std::thread timerThread_;
+    std::unique_ptr<MainTimers> mainTimers_;
 };
 
 }  // namespace tellhaven

@@ -30,6 +30,8 @@ public:
     virtual Instant now() const = 0;
     // Wall clock: dates that are shown or stored.
     virtual QDateTime wallNow() const = 0;
+    // The same in UTC, for dates only compared or counted from: no look-up of the time zone.
+    virtual QDateTime wallNowUtc() const { return wallNow().toUTC(); }
 
     // Runs `job` on `executor` once the continuous clock reaches `deadline`.
     virtual TimerId schedule(Instant deadline, Executor& executor, std::function<void()> job) = 0;
