@@ -34,7 +34,9 @@ protected:
             for (float sample : samples) sum += double(sample) * sample;
             const double rms = samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
             std::lock_guard lock(mutex_);
-            if (samples.size() % AudioInput::framesPerBuffer != 0) wholeBuffers_ = false;
+            // Each hand-over wakes the main thread: a delivery is never less than asked for.
+            constexpr std::size_t delivery = PulseAudioInput::buffersPerDelivery * AudioInput::framesPerBuffer;
+            if (samples.size() % AudioInput::framesPerBuffer != 0 || samples.size() < delivery) wholeBuffers_ = false;
             // The tone source plays at -9 dBFS; the silent one gives exact zeros.
             last_ = rms == 0 ? Heard::silence : rms > 0.2 ? Heard::tone : Heard::nothing;
             changed_.notify_all();

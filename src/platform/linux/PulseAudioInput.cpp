@@ -122,7 +122,8 @@ void PulseAudioInput::streamChanged(pa_stream*, void* self) {
 
 void PulseAudioInput::readable(pa_stream*, std::size_t, void* self) { static_cast<PulseAudioInput*>(self)->read(); }
 
-// Takes the first channel of what has come and hands over the whole buffers among it.
+// Takes the first channel of what has come and hands over whole deliveries of it: the server
+// sends smaller pieces than it is asked for, and each hand-over wakes the main thread.
 void PulseAudioInput::read() {
     const void* data = nullptr;
     std::size_t bytes = 0;
@@ -133,7 +134,8 @@ void PulseAudioInput::read() {
         for (std::size_t frame = 0; frame < frames; ++frame) pending_.push_back(samples ? samples[frame * channels_] : 0.0f);
         pa_stream_drop(stream_);
     }
-    const std::size_t whole = pending_.size() / framesPerBuffer * framesPerBuffer;
+    constexpr std::size_t delivery = buffersPerDelivery * framesPerBuffer;
+    const std::size_t whole = pending_.size() / delivery * delivery;
     if (whole == 0 || !onBuffers_) return;
     onBuffers_(std::span<const float>(pending_.data(), whole));
     pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(whole));
