@@ -25,6 +25,7 @@ CornerButton::CornerButton(FrameClock& frames, double glyphSize, QSize frame, QW
 }
 
 void CornerButton::setGlyph(Glyph glyph) {
+    if (glyph_ == glyph) return;
     glyph_ = glyph;
     update();
 }

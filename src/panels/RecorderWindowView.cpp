@@ -334,14 +334,18 @@ void RecorderWindowView::renderCornerButtons(bool hoverChanged) {
     const bool paused = model_.isPaused();
     const bool armed = model_.confirmingDelete();
 
+    // Each render would otherwise tell assistive technology of a new name.
+    auto name = [](QWidget* button, const QString& text) {
+        if (button->accessibleName() != text) button->setAccessibleName(text);
+    };
     skipButton_->setVisible(naming);
     skipButton_->setEnabled(!busy);
     deleteButton_->setVisible(naming);
     deleteButton_->setEnabled(!busy);
-    deleteButton_->setAccessibleName(armed ? "Confirm delete recording" : "Delete recording");
+    name(deleteButton_, armed ? "Confirm delete recording" : "Delete recording");
     pauseButton_->setVisible(phase.recording() != nullptr);
     pauseButton_->setGlyph(paused ? Glyphs::play : Glyphs::pause);
-    pauseButton_->setAccessibleName(paused ? "Resume recording" : "Pause recording");
+    name(pauseButton_, paused ? "Resume recording" : "Pause recording");
 
     const QColor rest = Theme::caption.resolved(appearance_);
     const QColor warm = Theme::warmYellow.resolved(appearance_);
