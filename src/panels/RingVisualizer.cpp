@@ -87,9 +87,12 @@ std::vector<RingVisualizer::Spoke> RingVisualizer::spokes(const std::vector<floa
     const QColor warm = Theme::ringWarm.resolved(Theme::Appearance::light);  // the same in every appearance
     std::vector<Spoke> result;
     result.reserve(spokeCount);
+    // Within one turn: the sines and cosines of a date's hundreds of millions of radians cost
+    // many times more.
+    const double turn = std::fmod(turnRate * t, 2 * std::numbers::pi);
     for (int i = 0; i < spokeCount; ++i) {
         const double f = double(i) / spokeCount;
-        const double angle = 2 * std::numbers::pi * f + turnRate * t;
+        const double angle = 2 * std::numbers::pi * f + turn;
         const double length = lengthFor(levelAt(levels, f, t));
         QColor color = gradientColor(angle);
         if (warmth > 0) color = perceptualMix(color, warm, warmth);
