@@ -41,7 +41,9 @@ bool PulseAudioInput::start(BufferHandler onBuffers) {
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
     attributes.fragsize = std::uint32_t(buffersPerDelivery * framesPerBuffer * sizeof(float));
-    const auto flags = pa_stream_flags_t(PA_STREAM_FIX_RATE | PA_STREAM_FIX_CHANNELS | PA_STREAM_ADJUST_LATENCY);
+    // Without adjusting the source's latency to the fragment, which halves it: the server then
+    // sends each fragment in one piece rather than in two or three.
+    const auto flags = pa_stream_flags_t(PA_STREAM_FIX_RATE | PA_STREAM_FIX_CHANNELS);
     // No device: the server's default source, followed when it changes.
     if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0 ||
         !waitUntil([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; }) ||
