@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -40,31 +41,38 @@ void appendQuarter(std::vector<QPointF>& outline, QPointF centre, QPointF from, 
     appendFlattenedCubic(start, start + to * kappa, end + from * kappa, end, tolerance, outline);
 }
 
-// A dot's outline around its centre, `radius` pixels wide, for the glow: a polygon fine enough
-// for a blur.
+// The glow's shapes are coarse, an octagon for a dot and a rectangle for a line: at a quarter of
+// the resolution a spoke is less than a pixel wide, and the blur sees only how much each covers.
+// Each covers as much as its round shape drawn with 16 corners, which the glow's brightness is
+// matched to; a unit circle so drawn covers this much.
+const double roundArea = 8 * std::sin(std::numbers::pi / 8);
+
+// A dot's outline around its centre, `radius` pixels wide, for the glow: an octagon.
 void dotOutline(std::vector<QPointF>& outline, double radius) {
-    constexpr int corners = 16;
+    static const std::array<QPointF, 8> corners = [] {
+        const double octagonArea = 2 * std::numbers::sqrt2;  // of a unit radius
+        const double scale = std::sqrt(roundArea / octagonArea);
+        std::array<QPointF, 8> result;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            const double angle = std::numbers::pi * double(i) / 4;
+            result[i] = QPointF(std::cos(angle), std::sin(angle)) * scale;
+        }
+        return result;
+    }();
     outline.clear();
-    for (int i = 0; i < corners; ++i) {
-        const double angle = 2 * std::numbers::pi * i / corners;
-        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
-    }
+    for (const QPointF& corner : corners) outline.push_back(corner * radius);
 }
 
-// A line from the ring outwards, `length` long with round caps, `half` on each side, each cap a
-// half of a 16-sided polygon: fine enough for a blur.
+// A line from the ring outwards, `length` long with round caps, `half` on each side, for the
+// glow: a rectangle, each cap squared off.
 void roughSpokeOutline(std::vector<QPointF>& outline, double length, QPointF direction, double half) {
-    constexpr int corners = 8;  // of each cap
-    const QPointF across(-direction.y(), direction.x());
+    const QPointF across = QPointF(-direction.y(), direction.x()) * half;
+    const double cap = roundArea / 4 * half;  // half the round area over the line's width
     outline.clear();
-    for (int i = 0; i <= corners; ++i) {
-        const double angle = std::numbers::pi * i / corners;
-        outline.push_back(direction * (length + half * std::sin(angle)) + across * (half * std::cos(angle)));
-    }
-    for (int i = 0; i <= corners; ++i) {
-        const double angle = std::numbers::pi * i / corners;
-        outline.push_back(-direction * (half * std::sin(angle)) - across * (half * std::cos(angle)));
-    }
+    outline.push_back(-direction * cap + across);
+    outline.push_back(direction * (length + cap) + across);
+    outline.push_back(direction * (length + cap) - across);
+    outline.push_back(-direction * cap - across);
 }
 
 // The outline of a line from `inner` to `outer` with round caps, `half` on each side, around the
@@ -97,7 +105,12 @@ void RingPainter::paint(QPainter& painter, QPointF centre, double scale, double 
     while ((2 * half + 2) % std::max(2, glowFactor)) ++half;
     const QPoint origin(int(std::floor(middle.x())) - half, int(std::floor(middle.y())) - half);
     const QSize side(2 * half + 2, 2 * half + 2);
-    if (spokes_.size() != side) spokes_ = QImage(side, QImage::Format_ARGB32_Premultiplied);
+    if (spokes_.size() != side) {
+        // The size follows the levels from frame to frame: the memory is kept at the largest yet.
+        layerPixels_.resize(std::max(layerPixels_.size(), std::size_t(side.width() * side.height())));
+        spokes_ = QImage(reinterpret_cast<uchar*>(layerPixels_.data()), side.width(), side.height(),
+                         side.width() * 4, QImage::Format_ARGB32_Premultiplied);
+    }
     spokes_.setDevicePixelRatio(ratio);
     const QPointF inLayer = middle - QPointF(origin);
     const QPointF topLeft = QPointF(origin) / ratio;

@@ -50,7 +50,8 @@ private:
     int dotSide_ = 0;
     AreaCoverage lineCoverage_;
     std::vector<QPointF> outline_;
-    QImage spokes_;
+    std::vector<QRgb> layerPixels_;
+    QImage spokes_;  // on layerPixels_
     // The glow: made at a fraction of the resolution when it is wide enough, else blurred from
     // the sharp layer.
     ReducedGlow reducedGlow_;

@@ -102,4 +102,51 @@ TEST(RingPainter, PaintsTheRingAsQtDrawsItShapeByShape) {
     }
 }
 
+// A frame as the panel paints it, on a canvas of its own.
+struct Frame {
+    double scale = 1;
+    qreal ratio = 1;
+    bool loud = false;  // every spoke as long as it gets, else some dots and some lines
+    double t = t0;
+    double reach = 28 + RingPainter::lineWidth / 2;  // past the ring, as the painter is told
+};
+
+QImage paintFrame(RingPainter& ringPainter, const Frame& frame) {
+    std::vector<float> levels(48, 1.0f);
+    if (!frame.loud) {
+        for (int k = 0; k < 48; ++k) levels[k] = float(std::pow(std::abs(std::sin(k * 0.37)), 3));
+    }
+    QImage image = canvas(frame.ratio);
+    {
+        QPainter painter(&image);
+        ringPainter.paint(painter, {120, 120}, frame.scale, RingVisualizer::radius + frame.reach,
+                          RingVisualizer::spokes(levels, frame.t, 0));
+    }
+    return image;
+}
+
+// The painter keeps its layers from frame to frame and clears only where the last frame drew:
+// nothing of an earlier frame shows, whatever its size, resolution or spokes.
+TEST(RingPainter, AFrameLooksTheSameWhateverCameBefore) {
+    struct Case {
+        const char* name;
+        Frame before, frame;
+    };
+    const Case cases[] = {
+        {"after longer spokes", {.loud = true}, {}},
+        {"after the ring turned", {.t = t0 + 0.5}, {}},
+        {"after twice the pixels", {.ratio = 2}, {}},
+        {"after a compact ring", {.scale = 0.42}, {}},
+        {"after a compact ring with twice the pixels", {.scale = 0.42, .ratio = 2}, {}},
+        {"after a glow cut at the layer's edges", {.loud = true, .reach = 0}, {}},
+        {"cut at the layer's edges after longer spokes", {.loud = true}, {.loud = true, .reach = 0}},
+    };
+    for (const Case& c : cases) {
+        RingPainter ringPainter, fresh;
+        paintFrame(ringPainter, c.before);
+        const QImage painted = paintFrame(ringPainter, c.frame), expected = paintFrame(fresh, c.frame);
+        EXPECT_TRUE(painted == expected) << c.name << ": " << worstDifference(painted, expected) << " apart";
+    }
+}
+
 }  // namespace
