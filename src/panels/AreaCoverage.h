@@ -26,22 +26,36 @@ public:
     // Hands each pixel of the box that the outline covers to `visit(x, y, cover)`, cover in 1...255.
     template <typename Visit>
     void forEachCovered(Visit visit) const {
-        const int stride = box_.width() + 2;
-        for (int y = 0; y < box_.height(); ++y) {
-            const float* row = area_.data() + std::ptrdiff_t(y) * stride;
+        const int left = box_.left(), top = box_.top(), width = box_.width(), height = box_.height();
+        for (int y = 0; y < height; ++y) {
+            // Left of the first touched pixel nothing is covered, and right of the last the closed
+            // outline's areas have summed to nothing.
+            const Touched& touched = touched_[std::size_t(y)];
+            const float* row = area_.data() + std::ptrdiff_t(y) * stride();
+            const int last = std::min(touched.last, width - 1);
             float sum = 0;
-            for (int x = 0; x < box_.width(); ++x) {
+            for (int x = touched.first; x <= last; ++x) {
                 sum += row[x];
                 const int cover = std::min(255, int(std::abs(sum) * 256));
-                if (cover) visit(box_.left() + x, box_.top() + y, cover);
+                if (cover) visit(left + x, top + y, cover);
             }
         }
     }
 
 private:
+    struct Touched {
+        int first, last;  // columns an edge added area to; none when first > last
+    };
+
+    // Per row, the box's width and three more: an edge's sweep may spill two pixels to its right.
+    int stride() const { return box_.width() + 3; }
+    // Where edges add their areas.
+    struct Rows;
+    Rows rows();
+
     QRect box_;
-    // Per row, the box's width and two more: an edge's sweep may spill one pixel to its right.
     std::vector<float> area_;
+    std::vector<Touched> touched_;
 };
 
 }  // namespace tellhaven

@@ -1,6 +1,5 @@
 #include "panels/RingPainter.h"
 
-#include "panels/CubicFlattening.h"
 #include "panels/GaussianBlur.h"
 #include "panels/RingVisualizer.h"
 
@@ -31,15 +30,21 @@ QRgb times(QRgb color, int alpha) {
 
 QRgb over(QRgb source, QRgb destination) { return source + times(destination, 255 - qAlpha(source)); }
 
-// How far a point of a circle's cubic quarter lies from its end point's tangent to the control point.
-constexpr double kappa = 0.5522847498;
+// A pixel's channels sixteen bits apart, blue, green, red, alpha: room for a product with a cover.
+std::uint64_t spread(QRgb pixel) { return (pixel & 0xff00ff) | (std::uint64_t(pixel & 0xff00ff00) << 24); }
 
-// A quarter circle about `centre` from `from` to `to` (radius vectors at right angles), as the
-// pen's round cap draws it.
-void appendQuarter(std::vector<QPointF>& outline, QPointF centre, QPointF from, QPointF to, double tolerance) {
-    const QPointF start = centre + from, end = centre + to;
-    appendFlattenedCubic(start, start + to * kappa, end + from * kappa, end, tolerance, outline);
+// over(times(color, cover), pixel) for `spreadColor` = spread(color), rounded alike, with the four
+// channels multiplied at once: the lines' edges blend thousands of pixels a frame.
+QRgb coverOver(std::uint64_t spreadColor, int cover, QRgb pixel) {
+    constexpr std::uint64_t low = 0x00ff00ff00ff00ff, half = 0x0080008000800080;
+    auto divideBy255 = [](std::uint64_t v) { return (v + ((v >> 8) & low) + half) >> 8 & low; };
+    const std::uint64_t source = divideBy255(spreadColor * std::uint64_t(cover));
+    const std::uint64_t sum = source + divideBy255(spread(pixel) * (255 - (source >> 48)));
+    return QRgb(sum & 0xff00ff) | QRgb(sum >> 24 & 0xff00ff00);
 }
+
+// `offset` turned a right angle anticlockwise on screen, exactly.
+QPointF turnedBack(QPointF offset) { return {offset.y(), -offset.x()}; }
 
 // The glow's shapes are coarse, an octagon for a dot and a rectangle for a line: at a quarter of
 // the resolution a spoke is less than a pixel wide, and the blur sees only how much each covers.
@@ -73,21 +78,6 @@ void roughSpokeOutline(std::vector<QPointF>& outline, double length, QPointF dir
     outline.push_back(direction * (length + cap) + across);
     outline.push_back(direction * (length + cap) - across);
     outline.push_back(-direction * cap - across);
-}
-
-// The outline of a line from `inner` to `outer` with round caps, `half` on each side, around the
-// ring's centre in points, its caps flattened within `tolerance`.
-void spokeOutline(std::vector<QPointF>& outline, QPointF inner, QPointF outer, QPointF direction, double half,
-                  double tolerance) {
-    const QPointF along = direction * half, across(-along.y(), along.x());
-    outline.clear();
-    outline.push_back(inner + across);
-    outline.push_back(outer + across);
-    appendQuarter(outline, outer, across, along, tolerance);
-    appendQuarter(outline, outer, along, -across, tolerance);
-    outline.push_back(inner - across);
-    appendQuarter(outline, inner, -across, -along, tolerance);
-    appendQuarter(outline, inner, -along, across, tolerance);
 }
 
 }  // namespace
@@ -149,27 +139,44 @@ void RingPainter::addToGlow(QPointF centre, double unit, const std::vector<RingS
 void RingPainter::drawLines(QPointF centre, double unit, const std::vector<RingSpoke>& spokes) {
     uchar* const layer = spokes_.bits();
     const qsizetype stride = spokes_.bytesPerLine();
+    const double half = lineWidth / 2;
+    // Flattened as the raster engine flattens a pen's caps: finer the more pixels to a point.
+    const double tolerance = 0.25 / unit;
     for (const RingSpoke& spoke : spokes) {
         if (spoke.isDot()) continue;
         const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
-        // Flattened as the raster engine flattens a pen's caps: finer the more pixels to a point.
-        spokeOutline(outline_, direction * RingVisualizer::radius,
-                     direction * (RingVisualizer::radius + spoke.length), direction, lineWidth / 2, 0.25 / unit);
-        double left = spokes_.width(), top = spokes_.height(), right = 0, bottom = 0;
-        for (QPointF& point : outline_) {
-            point = centre + point * unit;
-            left = std::min(left, point.x()), right = std::max(right, point.x());
-            top = std::min(top, point.y()), bottom = std::max(bottom, point.y());
-        }
-        const QRect box = QRect(QPoint(int(std::floor(left)), int(std::floor(top))),
-                                QPoint(int(std::ceil(right)), int(std::ceil(bottom))))
+        const QPointF along = direction * half, across(-along.y(), along.x());
+        // The engine's flatness check keeps its verdicts when a curve turns by right angles, so
+        // the four quarters of the caps share one quarter's corners, turned.
+        capQuarter_.clear();
+        capFlattening_.append(across, along, tolerance, capQuarter_);
+        for (QPointF& corner : capQuarter_) corner *= unit;
+        const QPointF inner = centre + direction * (RingVisualizer::radius * unit);
+        const QPointF outer = centre + direction * ((RingVisualizer::radius + spoke.length) * unit);
+        // The caps' corners lie on their circles, which so bound the outline.
+        const double radius = half * unit;
+        const QRect box = QRect(QPoint(int(std::floor(std::min(inner.x(), outer.x()) - radius)),
+                                       int(std::floor(std::min(inner.y(), outer.y()) - radius))),
+                                QPoint(int(std::ceil(std::max(inner.x(), outer.x()) + radius)),
+                                       int(std::ceil(std::max(inner.y(), outer.y()) + radius))))
                               .intersected(spokes_.rect());
         lineCoverage_.reset(box);
+        outline_.clear();
+        outline_.push_back(inner + across * unit);
+        outline_.push_back(outer + across * unit);
+        for (const QPointF& corner : capQuarter_) outline_.push_back(outer + corner);
+        for (const QPointF& corner : capQuarter_) outline_.push_back(outer + turnedBack(corner));
+        outline_.push_back(inner - across * unit);
+        for (const QPointF& corner : capQuarter_) outline_.push_back(inner - corner);
+        for (const QPointF& corner : capQuarter_) outline_.push_back(inner - turnedBack(corner));
         lineCoverage_.addOutline(outline_);
         const QRgb color = qPremultiply(spoke.color.rgba());
-        lineCoverage_.forEachCovered([&](int x, int y, int cover) {
+        const std::uint64_t spreadColor = spread(color);
+        // Inside the line an opaque colour replaces the pixel; no cover reaches 256.
+        const int whole = qAlpha(color) == 255 ? 255 : 256;
+        lineCoverage_.forEachCovered([=](int x, int y, int cover) {
             auto* pixel = reinterpret_cast<QRgb*>(layer + y * stride) + x;
-            *pixel = over(times(color, cover), *pixel);
+            *pixel = cover == whole ? color : coverOver(spreadColor, cover, *pixel);
         });
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/AreaCoverage.h"
+#include "panels/CapQuarterFlattening.h"
 #include "panels/ReducedGlow.h"
 #include "panels/RingSpoke.h"
 
@@ -50,6 +51,8 @@ private:
     int dotSide_ = 0;
     AreaCoverage lineCoverage_;
     std::vector<QPointF> outline_;
+    CapQuarterFlattening capFlattening_;
+    std::vector<QPointF> capQuarter_;  // a line's first quarter of a cap, in pixels from its centre
     std::vector<QRgb> layerPixels_;
     QImage spokes_;  // on layerPixels_
     // The glow: made at a fraction of the resolution when it is wide enough, else blurred from

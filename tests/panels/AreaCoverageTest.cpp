@@ -56,9 +56,9 @@ TEST(AreaCoverage, CoversEachPixelByTheShareOfItsAreaInside) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(image.scanLine(y)[x], expected[y][x]) << x << ',' << y;
 }
 
-// Slanted edges, steep and shallow, edges in either turn, a thin sliver and a box that is not at
-// the origin cover as the raster engine fills the same outline, give or take its own rounding
-// (of points to a fine grid, and of area to cover).
+// Slanted edges, steep and shallow, edges in either turn, a thin sliver, rows covered in two
+// stretches and a box that is not at the origin cover as the raster engine fills the same outline,
+// give or take its own rounding (of points to a fine grid, and of area to cover).
 TEST(AreaCoverage, CoversAsTheRasterEngineFills) {
     struct Shape {
         const char* name;
@@ -72,6 +72,8 @@ TEST(AreaCoverage, CoversAsTheRasterEngineFills) {
         {"shallow sliver", {{2.1, 10.2}, {37.6, 12.9}, {37.6, 13.4}}},
         {"steep quadrilateral", {{18.05, 1.3}, {19.9, 1.1}, {21.2, 38.7}, {17.4, 36.2}}},
         {"circle", circle},
+        {"two prongs",
+         {{4.3, 3.6}, {14.7, 5.2}, {16.1, 24.8}, {22.6, 25.3}, {23.4, 2.9}, {34.8, 4.4}, {31.2, 35.7}, {6.9, 34.1}}},
     };
     for (const Shape& shape : shapes) {
         const QSize size(40, 40);
