@@ -113,10 +113,11 @@ QRect RingVisualizer::reachRect() const {
 }
 
 // Once per frame, so the speed follows the frame rate. Only the square that the spokes reach now
-// or reached when last drawn needs drawing again.
+// or reached when last drawn needs drawing again, and at once: a deferred update would take the
+// event loop round once more every frame.
 void RingVisualizer::onFrame() {
     warmth_ += ((silent_ ? 1.0 : 0.0) - warmth_) * warmthEase;
-    update(reachRect().united(drawnReach_));
+    repaint(reachRect().united(drawnReach_));
 }
 
 void RingVisualizer::paintEvent(QPaintEvent* event) {
