@@ -12,13 +12,28 @@
 
 using namespace tellhaven;
 
-// The real executors: the actor is its own thread, and the caller comes back to the event loop.
-TEST(QtRuntime, ActorRunsOnItsThreadAndResumesOnMain) {
+namespace {
+
+// The real runtime on a real event loop, which a test ends with QCoreApplication::quit().
+class QtRuntimeTest : public ::testing::Test {
+protected:
+    // The loop's exit code; a test that never quits fails after ten seconds.
+    int runLoop() {
+        QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); });
+        return app.exec();
+    }
+
     int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QCoreApplication app(argc, argv);
+    char name[5] = "test";
+    char* argv[1] = {name};
+    QCoreApplication app{argc, argv};
     QtRuntime runtime;
+};
+
+}  // namespace
+
+// The real executors: the actor is its own thread, and the caller comes back to the event loop.
+TEST_F(QtRuntimeTest, ActorRunsOnItsThreadAndResumesOnMain) {
     std::thread::id mainThread = std::this_thread::get_id(), actorThread, resumedThread;
     auto task = [&]() -> Task<> {
         actorThread = co_await runOn(runtime.actor(), [] { return std::this_thread::get_id(); });
@@ -27,20 +42,14 @@ TEST(QtRuntime, ActorRunsOnItsThreadAndResumesOnMain) {
         QCoreApplication::quit();
     };
     spawn(runtime.main(), task());
-    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(app.exec(), 0);
+    EXPECT_EQ(runLoop(), 0);
     EXPECT_NE(actorThread, mainThread);
     EXPECT_EQ(resumedThread, mainThread);
 }
 
 // A main job's timer runs on the main thread, in the order of the deadlines, as the main
 // executor's job; a cancelled one never runs, whichever thread cancels it.
-TEST(QtRuntime, MainTimersRunInTurnOnMainUnlessCancelled) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QCoreApplication app(argc, argv);
-    QtRuntime runtime;
+TEST_F(QtRuntimeTest, MainTimersRunInTurnOnMainUnlessCancelled) {
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<std::string> ran;
     auto job = [&](std::string label) {
@@ -61,7 +70,6 @@ TEST(QtRuntime, MainTimersRunInTurnOnMainUnlessCancelled) {
     std::thread([&] { cancelled = runtime.cancelTimer(cancelledElsewhere); }).join();
     EXPECT_TRUE(cancelled);
     runtime.schedule(start + std::chrono::milliseconds(60), runtime.main(), [] { QCoreApplication::quit(); });
-    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(app.exec(), 0);
+    EXPECT_EQ(runLoop(), 0);
     EXPECT_EQ(ran, (std::vector<std::string>{"sooner", "later"}));
 }
