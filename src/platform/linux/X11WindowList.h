@@ -4,10 +4,11 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
-struct _XDisplay;
+struct xcb_connection_t;
 
 namespace tellhaven {
 
@@ -25,9 +26,11 @@ public:
     QStringList onScreenOwners() override;
 
 private:
-    std::vector<unsigned long> windows();
+    std::vector<std::uint32_t> windows();
 
-    _XDisplay* display_ = nullptr;
+    xcb_connection_t* connection_ = nullptr;
+    std::uint32_t root_ = 0;
+    std::uint32_t clientList_ = 0;
 };
 
 }  // namespace tellhaven
