@@ -181,15 +181,21 @@ void RingPainter::drawLines(QPointF centre, double unit, const std::vector<RingS
     }
 }
 
+// The kept dots lie far apart in memory and are seldom still cached by the next frame: all of a
+// frame's are fetched at once before any is stamped, rather than waited for one by one.
 void RingPainter::stampDots(QPointF centre, double unit, const std::vector<RingSpoke>& spokes) {
     if (dotUnit_ != unit) forgetDots(unit);
+    dotStamps_.clear();
+    const std::size_t dotBytes = std::size_t(dotSide_ * dotSide_);
     for (const RingSpoke& spoke : spokes) {
         if (!spoke.isDot()) continue;
         const QPointF direction(std::cos(spoke.angle), std::sin(spoke.angle));
         const QPointF place = centre + direction * RingVisualizer::radius * unit;
-        const QRgb color = qPremultiply(spoke.color.rgba());
-        stampDot(place, color);
+        const DotStamp& dot = dotStamps_.emplace_back(placeDot(place, qPremultiply(spoke.color.rgba())));
+        for (std::size_t offset = 0; offset < dotBytes; offset += 64) __builtin_prefetch(dot.coverage + offset);
+        __builtin_prefetch(dot.coverage + dotBytes - 1);
     }
+    for (const DotStamp& dot : dotStamps_) stampDot(dot);
 }
 
 void RingPainter::forgetDots(double unit) {
@@ -219,19 +225,24 @@ const uchar* RingPainter::dotCoverage(int across, int down) {
     return coverage;
 }
 
-void RingPainter::stampDot(QPointF centre, QRgb color) {
+RingPainter::DotStamp RingPainter::placeDot(QPointF centre, QRgb color) {
     int x = int(std::floor(centre.x())), y = int(std::floor(centre.y()));
     int across = int(std::lround((centre.x() - x) * subpixels)), down = int(std::lround((centre.y() - y) * subpixels));
     if (across == subpixels) across = 0, ++x;
     if (down == subpixels) down = 0, ++y;
-    const uchar* coverage = dotCoverage(across, down);
-    const QPoint corner(x - dotSide_ / 2, y - dotSide_ / 2);
-    const QRect place = QRect(corner, QSize(dotSide_, dotSide_)).intersected(spokes_.rect());
+    return {QPoint(x - dotSide_ / 2, y - dotSide_ / 2), dotCoverage(across, down), color};
+}
+
+// No cover leaves a pixel as it was, so the blend needs no test per pixel.
+void RingPainter::stampDot(const DotStamp& dot) {
+    const QRect place = QRect(dot.corner, QSize(dotSide_, dotSide_)).intersected(spokes_.rect());
+    auto* const layer = reinterpret_cast<QRgb*>(layerPixels_.data());
+    const int stride = spokes_.width();
     for (int row = place.top(); row <= place.bottom(); ++row) {
-        const uchar* cover = coverage + (row - corner.y()) * dotSide_ + (place.left() - corner.x());
-        auto* line = reinterpret_cast<QRgb*>(spokes_.scanLine(row)) + place.left();
+        const uchar* cover = dot.coverage + (row - dot.corner.y()) * dotSide_ + (place.left() - dot.corner.x());
+        QRgb* line = layer + std::size_t(row) * stride + place.left();
         for (int column = 0; column < place.width(); ++column)
-            if (cover[column]) line[column] = over(times(color, cover[column]), line[column]);
+            line[column] = over(times(dot.color, cover[column]), line[column]);
     }
 }
 

@@ -39,7 +39,13 @@ private:
     void addToGlow(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
     // In device pixels, `unit` of them to a point.
     void stampDots(QPointF centre, double unit, const std::vector<RingSpoke>& spokes);
-    void stampDot(QPointF centre, QRgb color);
+    struct DotStamp {
+        QPoint corner;  // of the dot's square, in layer pixels
+        const uchar* coverage;
+        QRgb color;
+    };
+    DotStamp placeDot(QPointF centre, QRgb color);
+    void stampDot(const DotStamp& dot);
     void forgetDots(double unit);
     const uchar* dotCoverage(int across, int down);
 
@@ -49,6 +55,7 @@ private:
     std::vector<bool> dotDrawn_;
     double dotUnit_ = 0;  // device pixels to a point, of the kept dots
     int dotSide_ = 0;
+    std::vector<DotStamp> dotStamps_;
     AreaCoverage lineCoverage_;
     std::vector<QPointF> outline_;
     CapQuarterFlattening capFlattening_;
