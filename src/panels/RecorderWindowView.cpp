@@ -428,6 +428,11 @@ void RecorderWindowView::passToDragLayer(QEvent* event) {
 
 void RecorderWindowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // In a see-through window nothing lies beneath the background but the cleared backing store,
+    // so a copy shows the same as a blend and costs a fraction: the ring's square is painted
+    // anew every frame.
+    if (window()->testAttribute(Qt::WA_TranslucentBackground) && !autoFillBackground())
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRectF frame = frameAt(frames_.frameDate());
     background_.paint(painter, size(), {appearance_, frame},
                       [this, frame](QPainter& background) { paintBackground(background, frame); });
