@@ -63,8 +63,11 @@ QColor CornerButton::shownColor() const { return linearMix(from_, to_, blend_.va
 void CornerButton::paintEvent(QPaintEvent*) {
     if (!glyph_) return;
     QPainter painter(this);
-    const QPointF centre = QRectF(rect()).center();
-    glyph_(painter, QRectF(centre - QPointF(glyphSize_, glyphSize_) / 2, QSizeF(glyphSize_, glyphSize_)), shownColor());
+    const QColor color = shownColor();
+    picture_.paint(painter, size(), {glyph_, color.rgba64(), glyphSize_}, [&](QPainter& picture) {
+        const QPointF centre = QRectF(rect()).center();
+        glyph_(picture, QRectF(centre - QPointF(glyphSize_, glyphSize_) / 2, QSizeF(glyphSize_, glyphSize_)), color);
+    });
 }
 
 void CornerButton::enterEvent(QEnterEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/FrameClock.h"
+#include "panels/KeptPicture.h"
 #include "panels/Transition.h"
 #include "runtime/Observed.h"
 
@@ -8,6 +9,7 @@
 #include <QColor>
 
 #include <functional>
+#include <tuple>
 
 namespace tellhaven {
 
@@ -50,6 +52,8 @@ private:
     // 0 shows `from_`, 1 shows `to_`.
     Transition blend_{1};
     Subscription frameSubscription_;
+    // The pause button lies in the level ring's square, which is repainted every frame.
+    KeptPicture<std::tuple<Glyph, QRgba64, double>> picture_;
 };
 
 }  // namespace tellhaven
