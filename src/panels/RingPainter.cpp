@@ -88,6 +88,8 @@ void RingPainter::paint(QPainter& painter, QPointF centre, double scale, double 
     const double unit = scale * ratio;
     const double sigma = glowRadius * unit;
     const int glowFactor = ReducedGlow::wideEnough(sigma, 4) ? 4 : ReducedGlow::wideEnough(sigma, 2) ? 2 : 1;
+    const bool drawnAlready = drawn_ && drawn_->centre == centre && drawn_->scale == scale && drawn_->reach == reach &&
+                              drawn_->ratio == ratio && drawn_->spokes == spokes;
     // The layers: a square of whole device pixels round the centre, an even number wide and a
     // whole number of the glow's pixels.
     const QPointF middle = centre * ratio;
@@ -104,6 +106,14 @@ void RingPainter::paint(QPainter& painter, QPointF centre, double scale, double 
     spokes_.setDevicePixelRatio(ratio);
     const QPointF inLayer = middle - QPointF(origin);
     const QPointF topLeft = QPointF(origin) / ratio;
+    if (drawnAlready) {
+        if (glowFactor == 1) painter.drawImage(topLeft, glow_);
+        painter.drawImage(topLeft, spokes_);
+        return;
+    }
+    if (!drawn_) drawn_.emplace();
+    drawn_->centre = centre, drawn_->scale = scale, drawn_->reach = reach, drawn_->ratio = ratio;
+    drawn_->spokes.assign(spokes.begin(), spokes.end());
     if (glowFactor > 1) {
         // One layer, the sharp spokes over their glow, drawn in one blend.
         reducedGlow_.reset(side, glowFactor, sigma, glowOpacity);

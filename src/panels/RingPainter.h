@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointF>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -66,6 +67,15 @@ private:
     // the sharp layer.
     ReducedGlow reducedGlow_;
     QImage glow_;
+    // What the layers hold: a repaint within the same frame, for a neighbour's sake, draws them again.
+    struct Drawn {
+        QPointF centre;
+        double scale, reach;
+        qreal ratio;
+        std::vector<RingSpoke> spokes;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::optional<Drawn> drawn_;
 };
 
 }  // namespace tellhaven

@@ -14,6 +14,7 @@ struct RingSpoke {
     QColor color;
 
     bool isDot() const { return length < dotLength; }
+    bool operator==(const RingSpoke&) const = default;
 };
 
 }  // namespace tellhaven

@@ -133,6 +133,7 @@ TEST(RingPainter, AFrameLooksTheSameWhateverCameBefore) {
         Frame before, frame;
     };
     const Case cases[] = {
+        {"the same frame again", {}, {}},
         {"after longer spokes", {.loud = true}, {}},
         {"after the ring turned", {.t = t0 + 0.5}, {}},
         {"after twice the pixels", {.ratio = 2}, {}},
