@@ -73,7 +73,6 @@ private:
         double scale, reach;
         qreal ratio;
         std::vector<RingSpoke> spokes;
-        bool operator==(const Drawn&) const = default;
     };
     std::optional<Drawn> drawn_;
 };
