@@ -74,4 +74,31 @@ TEST(DesktopDockTest, TheTileIsTheIconOfOurWindowsUntilTheApplicationsIconIsBack
     QApplication::setWindowIcon(previous);
 }
 
+// The icon rests for most of each hop cycle: a frame the windows show already sets no icon, but a
+// window that came meanwhile gets it.
+TEST(DesktopDockTest, AFrameThatChangesNothingSetsNoIcon) {
+    ensureApplication();
+    QWidget ours;
+    ours.show();
+    QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::red);
+    DesktopDock dock(std::nullopt, [] { return nullptr; }, icon, [](const QWidget*) { return true; });
+
+    dock.displayTile(0);
+    const qint64 atRest = ours.windowIcon().cacheKey();
+    dock.displayTile(0);
+    EXPECT_EQ(ours.windowIcon().cacheKey(), atRest) << "the same frame again";
+
+    QWidget later;
+    later.show();
+    dock.displayTile(0);
+    EXPECT_EQ(drawn(later.windowIcon().pixmap(128, 128).toImage()), QRect(QPoint(14, 23), QPoint(113, 122)))
+        << "a window shown meanwhile";
+
+    dock.displayTile(0.5);
+    EXPECT_NE(ours.windowIcon().cacheKey(), atRest) << "the icon risen";
+    dock.displayTile(std::nullopt);
+    EXPECT_EQ(iconPicture(ours.windowIcon()), iconPicture(QApplication::windowIcon()));
+}
+
 }  // namespace

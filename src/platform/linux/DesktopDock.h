@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -37,6 +38,14 @@ private:
     int lastRequest_ = 0;
     // The window whose hint is set, kept so that the same one is cleared.
     std::optional<Marked> marked_;
+    // What the windows show, so that a frame that changes nothing sets no icon: each costs a
+    // picture of the tile sent to the X server for every window, and the icon rests for 0.7 s of
+    // each 1.6 s hop cycle.
+    struct Shown {
+        std::optional<double> lift;
+        std::vector<const QWidget*> windows;
+    };
+    std::optional<Shown> shown_;
 };
 
 }  // namespace tellhaven
