@@ -34,17 +34,16 @@ void DesktopDock::cancelUserAttentionRequest(int request) {
 }
 
 void DesktopDock::displayTile(std::optional<double> lift) {
-    std::vector<QWidget*> windows;
+    Shown now{lift, {}};
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (isWorkWindow(widget) && isOurs_(widget)) windows.push_back(widget);
-    Shown now{lift, {windows.begin(), windows.end()}};
+        if (isWorkWindow(widget) && isOurs_(widget)) now.windows.push_back(widget);
     if (shown_ && shown_->lift == now.lift && shown_->windows == now.windows) return;
     shown_ = std::move(now);
     // A window given an empty icon shows no icon at all, not the application's: it gets that back
     // by name.
     const QIcon icon =
         lift ? QIcon(QPixmap::fromImage(HoppingIconView::draw(icon_, *lift))) : QApplication::windowIcon();
-    for (QWidget* widget : windows) widget->setWindowIcon(icon);
+    for (QWidget* widget : shown_->windows) widget->setWindowIcon(icon);
 }
 
 }  // namespace tellhaven

@@ -43,7 +43,7 @@ private:
     // each 1.6 s hop cycle.
     struct Shown {
         std::optional<double> lift;
-        std::vector<const QWidget*> windows;
+        std::vector<QWidget*> windows;
     };
     std::optional<Shown> shown_;
 };
