@@ -20,6 +20,8 @@ public:
     virtual void setMenu(QMenu* menu) = 0;
     // Opens `menu` at the pointer.
     virtual void popUpMenu(QMenu* menu) = 0;
+    // A tray on the desktop shows the item now: a host has taken it in.
+    virtual bool isShown() const = 0;
     // A left click; `control` when the Control key was held.
     std::function<void(bool control)> onLeftClick;
 };

@@ -25,6 +25,7 @@ public:
         emit shown->aboutToShow();
         poppedUp = shown;
     }
+    bool isShown() const override { return shownInTray; }
 
     // A right click: the menu is built as it is about to show.
     QMenu* rightClick() {
@@ -39,6 +40,7 @@ public:
     int toolTipChanges = 0;
     QMenu* menu = nullptr;
     QMenu* poppedUp = nullptr;
+    bool shownInTray = true;
     std::function<void()> onRemoved;
 };
 

@@ -27,4 +27,7 @@ void QtStatusItem::setMenu(QMenu* menu) { icon_.setContextMenu(menu); }
 
 void QtStatusItem::popUpMenu(QMenu* menu) { menu->popup(QCursor::pos()); }
 
+// Asked of the X server each time: a tray that goes away takes the icon with it.
+bool QtStatusItem::isShown() const { return icon_.isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
+
 }  // namespace tellhaven

@@ -6,8 +6,8 @@
 
 namespace tellhaven {
 
-// The tray icon Qt offers: a StatusNotifierItem over D-Bus where a watcher runs, else the X11
-// system tray.
+// The tray icon Qt offers in the X11 system tray (XEmbed), for desktops without a
+// StatusNotifierItem host.
 class QtStatusItem final : public StatusItem {
 public:
     QtStatusItem();
@@ -16,6 +16,7 @@ public:
     void setToolTip(const QString& text) override;
     void setMenu(QMenu* menu) override;
     void popUpMenu(QMenu* menu) override;
+    bool isShown() const override;
 
     QSystemTrayIcon& icon() { return icon_; }
 
