@@ -198,10 +198,11 @@ int main(int argc, char** argv) {
 
     // Made with the menus, after the model; the tray item asks for them only once it is shown.
     ApplicationMenus* applicationMenus = nullptr;
+    TrayMenuBarController* tray = nullptr;
     AppModel model({runtime, preferences, accessibility, permissions, workspace, activation, diagnostics, engine,
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
                     updates, transcripts, [&](AppModel& shared) {
-                        return std::make_unique<TrayMenuBarController>(
+                        auto made = std::make_unique<TrayMenuBarController>(
                             shared, preferences, runtime, [] { return std::make_unique<QtStatusItem>(); },
                             // Made when the item is first needed, once the settings window exists.
                             TrayMenuBarController::Commands{.showSettings = [] { SettingsWindowController::shared().show(); },
@@ -212,13 +213,20 @@ int main(int argc, char** argv) {
                                                                 return applicationMenus ? applicationMenus->menusWithoutMenuBar()
                                                                                         : QList<QMenu*>{};
                                                             }});
+                        tray = made.get();
+                        return made;
                     }});
     AppModel::setShared(&model);
 
     FrameClock frames(runtime);
     X11Desktops desktops(X11Urgency::sessionDisplay());
+    // Where neither a tray nor a global menu bar shows the application's menus, the panel's menu does.
+    auto panelMenuTail = [&](QMenu& menu) {
+        if (applicationMenus && !(tray && tray->itemShown())) applicationMenus->appendWithoutMenuBar(menu);
+    };
     auto makeRecorderPanel = [&](AppModel& shared) -> std::shared_ptr<void> {
-        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing, desktops);
+        auto controller = std::make_shared<RecorderPanelController>(shared, preferences, runtime, frames, compositing,
+                                                                    desktops, panelMenuTail);
         recorderPanel = &controller->panel();
         return controller;
     };

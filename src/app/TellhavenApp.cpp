@@ -37,7 +37,7 @@ std::vector<TellhavenApp::Menu> TellhavenApp::commands() const {
              separator,
              command("Settings…", "Ctrl+,", true, windows_.showSettings),
              separator,
-             command("Quit Tellhaven", "Ctrl+Q", true, [] { QCoreApplication::quit(); }),
+             command(quitTitle, "Ctrl+Q", true, [] { QCoreApplication::quit(); }),
          }},
         {"Recording",
          {

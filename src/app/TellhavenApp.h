@@ -39,6 +39,8 @@ public:
         std::function<void(const QUrl&)> openURL;
     };
 
+    static constexpr const char* quitTitle = "Quit Tellhaven";
+
     TellhavenApp(Runtime& runtime, Preferences& preferences,
                  std::function<std::shared_ptr<void>(AppModel&)> makeRecorderPanel, Windows windows);
 

@@ -31,10 +31,12 @@ QPoint defaultTopLeft(const QRect& availableArea) {
 // panel before the defaults are registered, and it is shown only after that.
 RecorderPanelController::RecorderPanelController(AppModel& model, Preferences& preferences, Runtime& runtime,
                                                  FrameClock& frames, const WindowCompositing& compositing,
-                                                 WindowDesktops& desktops)
+                                                 WindowDesktops& desktops, std::function<void(QMenu&)> menuTail)
     : panel_(std::make_shared<RecorderPanel>(compositing, desktops, [&model] { model.activateFromPanelClick(); })) {
     panel_->setWindowTitle("Tellhaven");
-    panel_->setContent(new RecorderWindowView(model, preferences, runtime, frames));
+    auto* view = new RecorderWindowView(model, preferences, runtime, frames);
+    view->setMenuTail(std::move(menuTail));
+    panel_->setContent(view);
 
     if (const auto saved = FrameAutosave::savedFrame(preferences, frameName, availableAreas()))
         panel_->setGeometry(*saved);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+
+class QMenu;
 
 namespace tellhaven {
 
@@ -18,8 +21,10 @@ class RecorderPanelController {
 public:
     static constexpr const char* frameName = "TellhavenRecorderPanel";
 
+    // `menuTail` adds what the panel's right-click menu holds after the model's entries.
     RecorderPanelController(AppModel& model, Preferences& preferences, Runtime& runtime, FrameClock& frames,
-                            const WindowCompositing& compositing, WindowDesktops& desktops);
+                            const WindowCompositing& compositing, WindowDesktops& desktops,
+                            std::function<void(QMenu&)> menuTail = {});
     ~RecorderPanelController();
     RecorderPanelController(const RecorderPanelController&) = delete;
     RecorderPanelController& operator=(const RecorderPanelController&) = delete;

@@ -141,6 +141,8 @@ RecorderWindowView::RecorderWindowView(AppModel& model, Preferences& preferences
 
 RecorderWindowView::~RecorderWindowView() = default;
 
+void RecorderWindowView::setMenuTail(std::function<void(QMenu&)> tail) { dragArea_->menuTail = std::move(tail); }
+
 void RecorderWindowView::buildCornerButtons() {
     skipButton_->setObjectName("skipButton");
     skipButton_->setGlyph(Glyphs::forwardEnd);

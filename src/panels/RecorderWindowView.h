@@ -17,6 +17,7 @@
 #include <vector>
 
 class QGraphicsOpacityEffect;
+class QMenu;
 class QShortcut;
 
 namespace tellhaven {
@@ -62,6 +63,8 @@ public:
     ~RecorderWindowView() override;
 
     std::optional<Hover> hovered() const { return hovered_; }
+    // What the background's right-click menu holds after the model's entries.
+    void setMenuTail(std::function<void(QMenu&)> tail);
     Theme::Appearance appearance() const { return appearance_; }
 
 protected:

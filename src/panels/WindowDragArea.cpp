@@ -76,6 +76,7 @@ void WindowDragArea::showMenu(QMouseEvent* event) {
         connect(menu_->addAction(entry.title), &QAction::triggered, this, [run = entry.run] { run(); },
                 Qt::QueuedConnection);
     }
+    if (menuTail) menuTail(*menu_);
     menu_->popup(event->globalPosition().toPoint());
 }
 

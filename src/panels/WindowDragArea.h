@@ -29,6 +29,8 @@ public:
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
     std::function<std::vector<MenuAction>()> menu;
+    // Adds what follows the provider's entries in the menu, itself running what they do.
+    std::function<void(QMenu&)> menuTail;
     std::function<std::optional<QString>()> toolTip;
 
     // The menu of the last right press, while it is open.

@@ -52,6 +52,7 @@ void ApplicationMenus::build() {
                 if (item.enabled) item.action();
             });
             actions_.append(action);
+            if (item.title == TellhavenApp::quitTitle) quit_ = action;
         }
     }
     refresh();
@@ -59,6 +60,15 @@ void ApplicationMenus::build() {
 
 QList<QMenu*> ApplicationMenus::menusWithoutMenuBar() const {
     return menuBar_->isNativeMenuBar() ? QList<QMenu*>{} : menus_;
+}
+
+void ApplicationMenus::appendWithoutMenuBar(QMenu& menu) const {
+    const QList<QMenu*> menus = menusWithoutMenuBar();
+    if (menus.isEmpty()) return;
+    menu.addSeparator();
+    for (QMenu* applicationMenu : menus) menu.addMenu(applicationMenu);
+    menu.addSeparator();
+    menu.addAction(quit_);
 }
 
 void ApplicationMenus::refresh() {

@@ -30,6 +30,9 @@ public:
     const QList<QMenu*>& menus() const { return menus_; }
     // The menus, where the desktop shows no global menu bar; none where it shows them there.
     QList<QMenu*> menusWithoutMenuBar() const;
+    // Where the desktop shows no global menu bar: the menus, then "Quit Tellhaven" last, after
+    // what `menu` holds; nothing where it shows them there.
+    void appendWithoutMenuBar(QMenu& menu) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +49,7 @@ private:
     QList<QMenu*> menus_;
     // In the order of `TellhavenApp::commands()`, menu after menu.
     QList<QAction*> actions_;
+    QAction* quit_ = nullptr;
     Subscription observation_;
 };
 

@@ -23,6 +23,8 @@ TrayMenuBarController::TrayMenuBarController(AppModel& model, Preferences& prefe
       commands_(std::move(commands)),
       menu_(std::make_unique<QMenu>()) {
     QObject::connect(menu_.get(), &QMenu::aboutToShow, [this] { buildMenu(); });
+    phaseObservation_ = model_.phase.observe([this] { buildMenu(); });
+    pauseObservation_ = model_.isPaused.observe([this] { buildMenu(); });
 }
 
 // The item goes before the menu it shows.
@@ -36,27 +38,37 @@ void TrayMenuBarController::apply() {
         item_->onLeftClick = [this](bool control) { clicked(control); };
         shownLook_.reset();
         shownToolTip_.reset();
+        buildMenu();
     } else if (!wanted && item_) {
         item_.reset();
     }
     refresh();
 }
 
+bool TrayMenuBarController::itemShown() const { return item_ && item_->isShown(); }
+
+TrayMenuBarController::State TrayMenuBarController::state() const {
+    const AppModel::Phase& phase = model_.phase();
+    if (phase.recording()) return model_.isPaused() ? State::paused : State::recording;
+    return phase.naming() ? State::naming : State::idle;
+}
+
 void TrayMenuBarController::refresh() {
     if (!item_) return;
-    const AppModel::Phase& phase = model_.phase();
-    Look look{Look::Kind::idle, {}};
-    QString toolTip = "Tellhaven: click to start recording";
-    if (phase.recording()) {
-        look.kind = model_.isPaused() ? Look::Kind::paused : Look::Kind::recording;
+    Look look{state(), {}};
+    QString toolTip;
+    switch (look.state) {
+    case State::recording:
+    case State::paused:
         toolTip = "Tellhaven: click to stop recording\n" + clock(model_.elapsed(runtime_.wallNow()));
-    } else if (phase.naming()) {
-        look.kind = Look::Kind::naming;
-        toolTip = "Tellhaven: click to name the recording\nName it";
-    } else {
+        break;
+    case State::naming: toolTip = "Tellhaven: click to name the recording\nName it"; break;
+    case State::idle:
+        toolTip = "Tellhaven: click to start recording";
         // The desktop's text colour, as a template image is tinted; the glyph's outline shows it on
         // a tray of any shade.
         look.robotColor = QGuiApplication::palette().color(QPalette::WindowText);
+        break;
     }
     if (look != shownLook_) {
         item_->setImage(picture(look));
@@ -69,11 +81,11 @@ void TrayMenuBarController::refresh() {
 }
 
 QImage TrayMenuBarController::picture(const Look& look) const {
-    switch (look.kind) {
-    case Look::Kind::recording: return TrayGlyphs::symbol(TrayGlyphs::Symbol::record, systemRed);
-    case Look::Kind::paused: return TrayGlyphs::symbol(TrayGlyphs::Symbol::pause, systemYellow);
-    case Look::Kind::naming: return TrayGlyphs::symbol(TrayGlyphs::Symbol::pencil, systemYellow);
-    case Look::Kind::idle: break;
+    switch (look.state) {
+    case State::recording: return TrayGlyphs::symbol(TrayGlyphs::Symbol::record, systemRed);
+    case State::paused: return TrayGlyphs::symbol(TrayGlyphs::Symbol::pause, systemYellow);
+    case State::naming: return TrayGlyphs::symbol(TrayGlyphs::Symbol::pencil, systemYellow);
+    case State::idle: break;
     }
     return TrayGlyphs::robot(look.robotColor);
 }
@@ -93,32 +105,37 @@ void TrayMenuBarController::clicked(bool control) {
 }
 
 void TrayMenuBarController::buildMenu() {
+    if (!item_) return;
+    MenuState menu{state(), commands_.applicationMenus ? commands_.applicationMenus() : QList<QMenu*>{}};
+    if (menu == builtMenu_) return;
+    builtMenu_ = menu;
     menu_->clear();
+    addEntries(menu);
+}
+
+void TrayMenuBarController::addEntries(const MenuState& menu) {
     auto add = [this](const QString& title, std::function<void()> run, const char* shortcut = nullptr) {
         QAction* action = menu_->addAction(literalTitle(title));
         if (shortcut) action->setShortcut(QKeySequence(QString(shortcut)));
         action->setEnabled(bool(run));
         if (run) QObject::connect(action, &QAction::triggered, menu_.get(), [run] { run(); });
     };
-    const AppModel::Phase& phase = model_.phase();
-    if (phase.recording()) {
+    switch (menu.state) {
+    case State::recording:
+    case State::paused:
         add("Stop Recording", [this] { model_.stopRecording(); });
-        add(model_.isPaused() ? "Resume Recording" : "Pause Recording", [this] { model_.togglePause(); });
-    } else if (phase.naming()) {
-        add("Name the Recording", [this] { model_.showMainWindow(true, false); });
-    } else {
-        add("Start Recording", [this] { model_.startRecording(); });
+        add(menu.state == State::paused ? "Resume Recording" : "Pause Recording", [this] { model_.togglePause(); });
+        break;
+    case State::naming: add("Name the Recording", [this] { model_.showMainWindow(true, false); }); break;
+    case State::idle: add("Start Recording", [this] { model_.startRecording(); }); break;
     }
     menu_->addSeparator();
     add("Show Tellhaven", [this] { model_.showMainWindow(true, false); });
     add("Show Voice Memos", [this] { model_.bringVoiceMemosForward(); });
-    if (phase.isIdle()) add("Export Selected Transcript", commands_.exportSelectedTranscript);
+    if (menu.state == State::idle) add("Export Selected Transcript", commands_.exportSelectedTranscript);
     add("Settings…", commands_.showSettings, "Ctrl+,");
-    if (commands_.applicationMenus) {
-        const QList<QMenu*> menus = commands_.applicationMenus();
-        if (!menus.isEmpty()) menu_->addSeparator();
-        for (QMenu* menu : menus) menu_->addMenu(menu);
-    }
+    if (!menu.applicationMenus.isEmpty()) menu_->addSeparator();
+    for (QMenu* applicationMenu : menu.applicationMenus) menu_->addMenu(applicationMenu);
     menu_->addSeparator();
     add("Quit Tellhaven", commands_.quit, "Ctrl+Q");
 }

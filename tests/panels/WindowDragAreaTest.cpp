@@ -91,18 +91,20 @@ TEST_F(WindowDragAreaTest, ADoubleClickIsAClickThenAClickAndADoubleClick) {
     EXPECT_EQ(log, QStringList({"click", "click", "double click"}));
 }
 
-TEST_F(WindowDragAreaTest, ARightPressOpensTheProvidersMenuWhoseEntriesRunOnceItCloses) {
+TEST_F(WindowDragAreaTest, ARightPressOpensTheProvidersMenuAndItsTailWhoseEntriesRunOnceItCloses) {
     QStringList ran;
     window.area->menu = [&] {
         return std::vector<MenuAction>{{"Pause Recording", [&] { ran << "pause"; }},
                                        {"Show Voice Memos", [&] { ran << "show"; }}};
     };
+    QMenu more("More");
+    window.area->menuTail = [&](QMenu& menu) { menu.addMenu(&more); };
     QTest::mousePress(window.area, Qt::RightButton, {}, start);
     QMenu* menu = window.area->openMenu();
     ASSERT_NE(menu, nullptr);
     QStringList titles;
     for (QAction* action : menu->actions()) titles << action->text();
-    EXPECT_EQ(titles, QStringList({"Pause Recording", "Show Voice Memos"}));
+    EXPECT_EQ(titles, QStringList({"Pause Recording", "Show Voice Memos", "More"})) << "the tail last";
     menu->actions().at(1)->trigger();
     menu->close();
     EXPECT_TRUE(ran.isEmpty()) << "not while the menu is being closed";

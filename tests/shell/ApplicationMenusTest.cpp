@@ -132,10 +132,18 @@ TEST_F(ApplicationMenusTest, EveryRecordingShortcutReachesTheModel) {
 namespace {
 
 // Qt's offscreen platform has no global menu bar, like most X11 desktops: the menus are handed out
-// for the tray item to carry.
+// for the tray item or the panel to carry.
 TEST_F(ApplicationMenusTest, WithoutAGlobalMenuBarTheMenusAreHandedOut) {
     ASSERT_FALSE(menus->menuBar()->isNativeMenuBar());
     EXPECT_EQ(menus->menusWithoutMenuBar(), menus->menus());
+
+    QMenu panel;
+    panel.addAction("Show Voice Memos");
+    menus->appendWithoutMenuBar(panel);
+    QStringList entries;
+    for (QAction* entry : panel.actions()) entries << (entry->isSeparator() ? "-" : entry->iconText());
+    EXPECT_EQ(entries, (QStringList{"Show Voice Memos", "-", "Tellhaven", "Recording", "Help", "-", "Quit Tellhaven"}));
+    EXPECT_EQ(panel.actions().last(), action("Quit Tellhaven")) << "the command itself, with its shortcut";
 }
 
 }  // namespace

@@ -189,14 +189,16 @@ struct MenuCase {
 
 class TrayMenuTest : public TrayTest, public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_P(TrayMenuTest, TheMenuIsBuiltForThePhaseAsItOpens) {
+// A StatusNotifierItem host reads the exported menu without saying it is about to show it.
+TEST_P(TrayMenuTest, TheMenuHoldsThePhasesEntriesBeforeAnyoneOpensIt) {
     const MenuCase& c = GetParam();
     model.isPaused.set(c.paused);
     if (c.phase)
         model.phase.set(*c.phase);
     else
         recordFor(5);
-    EXPECT_EQ(entries(item->rightClick()), c.entries);
+    EXPECT_EQ(entries(item->menu), c.entries) << "as a host reads it";
+    EXPECT_EQ(entries(item->rightClick()), c.entries) << "as it opens";
 }
 
 const QStringList tail = {"-", "Show Tellhaven", "Show Voice Memos"};
@@ -210,6 +212,38 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"paused", {}, true, QStringList{"Stop Recording", "Resume Recording"} + tail + end},
         MenuCase{"naming", Phase::naming("Memo", 4), false, QStringList{"Name the Recording"} + tail + end}),
     CaseName());
+
+// Counts the entries a menu is given; each new layout tells the tray's host to read it again.
+class AddedEntries : public QObject {
+public:
+    explicit AddedEntries(QMenu* menu) { menu->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ActionAdded) ++count;
+        return false;
+    }
+};
+
+TEST_F(TrayTest, TheEntriesAreMadeAgainOnlyWhenThePhaseOrThePauseChangesWhatTheyAre) {
+    AddedEntries added(item->menu);
+    model.isPaused.set(true);
+    for (int tick = 0; tick < 3; ++tick) {
+        advance(0.7);
+        tray.refresh();
+    }
+    item->rightClick();
+    EXPECT_EQ(added.count, 0) << "idle all along: a pause while idle, the ticks and an opening change nothing";
+
+    recordFor(5);
+    const int recording = added.count;
+    EXPECT_GT(recording, 0);
+    EXPECT_EQ(entries(item->menu).mid(0, 2), (QStringList{"Stop Recording", "Resume Recording"}));
+    model.isPaused.set(false);
+    EXPECT_EQ(entries(item->menu).at(1), "Pause Recording");
+    EXPECT_EQ(added.count, 2 * recording);
+}
 
 TEST_F(TrayTest, MenuEntriesRunTheirCommands) {
     item->rightClick();
@@ -236,9 +270,11 @@ TEST_F(TrayTest, TheApplicationMenusComeBeforeQuitWhereNothingElseShowsThem) {
 }
 
 TEST_F(TrayTest, SwitchedOffThereIsNoItemAndOnAgainAFreshOneShowsTheState) {
+    EXPECT_TRUE(tray.itemShown());
     preferences.setValue("menuBarItem", false);
     tray.apply();
     EXPECT_EQ(item, nullptr) << "dropped";
+    EXPECT_FALSE(tray.itemShown()) << "the application's menus go elsewhere";
     recordFor(10);
     preferences.setValue("menuBarItem", true);
     tray.apply();
