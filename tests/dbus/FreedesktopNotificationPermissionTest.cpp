@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ TEST_F(FreedesktopNotificationPermissionTest, AllowedExactlyWhileAServerOwnsTheN
     EXPECT_EQ(read(permission), true);
     ASSERT_TRUE(serverBus.unregisterService(service));
     EXPECT_EQ(read(permission), false);
+}
+
+// On a bus that could start a notification server (support/notification-session-bus.conf), as
+// XFCE's and dunst's are started with the first notification.
+TEST_F(FreedesktopNotificationPermissionTest, AnActivatableServerReadsAsAllowedWithoutAnOwner) {
+    ASSERT_FALSE(serverBus.interface()->isServiceRegistered(service).value());
+    EXPECT_EQ(read(permission), true);
 }
 
 TEST_F(FreedesktopNotificationPermissionTest, NoBusReadsAsNotAllowedAndStillAnswersLater) {

@@ -6,7 +6,8 @@
 
 namespace tellhaven {
 
-// Notifications show while a server owns org.freedesktop.Notifications on the session bus; the
+// Notifications show while a server owns org.freedesktop.Notifications on the session bus, or
+// while the bus can start one: XFCE's and dunst's servers start with the first notification. The
 // servers ask the user nothing, so that is all there is to allow. No bus counts as not allowed.
 class FreedesktopNotificationPermission final : public NotificationPermission {
 public:

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <set>
 
@@ -122,7 +123,11 @@ void StandInWindow::refresh() {
     if (pane && transcript_->toPlainText() != *pane) transcript_->setPlainText(*pane);
 
     const bool open = recorder_.windowCount() > 0;
-    if (open != isVisible()) setVisible(open);
+    if (open != isVisible()) {
+        setVisible(open);
+        mapPending_ = open;
+        if (open) windowHandle()->installEventFilter(this);
+    }
     if (open && recorder_.isFrontmost() && (isMinimized() || !isActiveWindow())) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
@@ -189,6 +194,16 @@ void StandInWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) recorder_.setFrontmost(isActiveWindow() && !isMinimized());
     if (event->type() == QEvent::WindowStateChange && isMinimized()) recorder_.setFrontmost(false);
     QWidget::changeEvent(event);
+}
+
+// Opened in the background, it stays behind the windows in front. The window manager puts a window
+// it maps on top, undoing any restack asked for before, so it goes behind once mapped.
+bool StandInWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && mapPending_ && windowHandle()->isExposed()) {
+        mapPending_ = false;
+        if (!recorder_.isFrontmost()) lower();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StandInWindow::addButton(const QString& title, std::function<void()> onClick) {

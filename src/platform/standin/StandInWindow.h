@@ -34,6 +34,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
@@ -56,6 +57,8 @@ private:
     std::optional<std::uint64_t> rowsVersion_;
     // The recording whose title the field holds.
     std::optional<std::uint64_t> titleSerial_;
+    // Shown, and not yet mapped by the window manager.
+    bool mapPending_ = false;
     // Changes that come while a refresh waits are shown by that one.
     std::atomic<bool> refreshQueued_{false};
     Subscription subscription_;
