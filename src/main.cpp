@@ -30,6 +30,7 @@
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/PulseMicUsage.h"
 #include "platform/linux/QtStatusItem.h"
+#include "platform/linux/StatusNotifierItem.h"
 #include "platform/linux/SignedUpdateFeed.h"
 #include "platform/linux/QtSounds.h"
 #include "platform/linux/SingleInstance.h"
@@ -90,6 +91,13 @@ QString standInBundlePath() {
 QString soundsPath() {
     QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("resources/sounds");
     return QDir(beside).exists() ? beside : QStringLiteral(TELLHAVEN_SOUNDS);
+}
+
+// A StatusNotifierItem where the panel hosts them, so that its menu is ours and whole whenever the
+// panel reads it; else an icon in the X11 system tray.
+std::unique_ptr<StatusItem> makeStatusItem() {
+    if (StatusNotifierItem::hostRegistered()) return std::make_unique<StatusNotifierItem>();
+    return std::make_unique<QtStatusItem>();
 }
 
 QtMessageHandler qtHandler = nullptr;
@@ -203,7 +211,7 @@ int main(int argc, char** argv) {
                     meter, callWatcher, dock, startPrompt, micWatcher, calendarWatcher, notifier, alertSound, hotkey,
                     updates, transcripts, [&](AppModel& shared) {
                         auto made = std::make_unique<TrayMenuBarController>(
-                            shared, preferences, runtime, [] { return std::make_unique<QtStatusItem>(); },
+                            shared, preferences, runtime, makeStatusItem,
                             // Made when the item is first needed, once the settings window exists.
                             TrayMenuBarController::Commands{.showSettings = [] { SettingsWindowController::shared().show(); },
                                                             .exportSelectedTranscript =
