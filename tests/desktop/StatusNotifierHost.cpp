@@ -1,10 +1,12 @@
 // Plays a panel that hosts StatusNotifierItems, on the session bus, for the desktop tests.
 // usage: status_notifier_host watch         the StatusNotifierWatcher: prints each registration
 //        status_notifier_host menu          prints the item's menu as a host reads it, unopened
-//        status_notifier_host click LABEL   clicks the first entry with that label
+//        status_notifier_host click LABEL   clicks the entry with that label nearest the top
 //        status_notifier_host activate      a left click on the item
 // The menu is printed one entry a line, "-" for a separator, a submenu's entries indented by two
 // spaces under it, " (off)" after a disabled entry; hidden entries are left out, as a host does.
+#include "platform/linux/DBusMenuTypes.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -18,7 +20,8 @@
 
 #include <cstdio>
 #include <optional>
-#include <vector>
+
+using namespace tellhaven;
 
 namespace {
 
@@ -139,40 +142,16 @@ Item registeredItem() {
     return slash < 0 ? Item{item, itemPath} : Item{item.left(slash), item.mid(slash)};
 }
 
-struct MenuEntry {
-    int id = 0;
-    QString label;
-    bool separator = false;
-    bool enabled = true;
-    bool visible = true;
-    std::vector<MenuEntry> children;
-};
-
-// A layout node is (ia{sv}av): the id, the properties, and the children, each a variant holding a node.
-MenuEntry readEntry(const QDBusArgument& node) {
-    MenuEntry entry;
-    QVariantMap properties;
-    node.beginStructure();
-    node >> entry.id >> properties;
-    node.beginArray();
-    while (!node.atEnd()) {
-        QDBusVariant child;
-        node >> child;
-        entry.children.push_back(readEntry(qvariant_cast<QDBusArgument>(child.variant())));
-    }
-    node.endArray();
-    node.endStructure();
-    entry.label = properties.value("label").toString();
-    entry.separator = properties.value("type").toString() == "separator";
-    entry.enabled = properties.value("enabled", true).toBool();
-    entry.visible = properties.value("visible", true).toBool();
-    return entry;
-}
+// What a host reads of an entry, with the defaults dbusmenu gives a property left out.
+QString label(const DBusMenuLayoutItem& entry) { return entry.properties.value("label").toString(); }
+bool isSeparator(const DBusMenuLayoutItem& entry) { return entry.properties.value("type").toString() == "separator"; }
+bool isEnabled(const DBusMenuLayoutItem& entry) { return entry.properties.value("enabled", true).toBool(); }
+bool isVisible(const DBusMenuLayoutItem& entry) { return entry.properties.value("visible", true).toBool(); }
 
 struct Menu {
     Item item;
     QString path;
-    MenuEntry root;
+    DBusMenuLayoutItem root;
 };
 
 // The whole menu as a host reads it before it opens it: no AboutToShow first.
@@ -185,23 +164,23 @@ Menu readMenu() {
     const QList<QVariant> reply = call(getLayout).arguments();
     if (reply.size() != 2 || !reply[1].canConvert<QDBusArgument>())
         throw Failure{"GetLayout on " + item.service + path + " answered no layout"};
-    return {item, path, readEntry(qvariant_cast<QDBusArgument>(reply[1]))};
+    return {item, path, qdbus_cast<DBusMenuLayoutItem>(reply[1])};
 }
 
-void printEntries(const MenuEntry& parent, const QString& indent) {
-    for (const MenuEntry& entry : parent.children) {
-        if (!entry.visible) continue;
-        say(indent + (entry.separator ? "-" : entry.label) + (entry.enabled ? "" : " (off)"));
+void printEntries(const DBusMenuLayoutItem& parent, const QString& indent) {
+    for (const DBusMenuLayoutItem& entry : parent.children) {
+        if (!isVisible(entry)) continue;
+        say(indent + (isSeparator(entry) ? "-" : label(entry)) + (isEnabled(entry) ? "" : " (off)"));
         printEntries(entry, indent + "  ");
     }
 }
 
-std::optional<int> findEntry(const MenuEntry& parent, const QString& label) {
-    for (const MenuEntry& entry : parent.children) {
-        if (!entry.visible) continue;
-        if (!entry.separator && entry.label == label) return entry.id;
-        if (const std::optional<int> id = findEntry(entry, label)) return id;
-    }
+// The menu's own entries come before those of its submenus.
+std::optional<int> findEntry(const DBusMenuLayoutItem& parent, const QString& wanted) {
+    for (const DBusMenuLayoutItem& entry : parent.children)
+        if (isVisible(entry) && !isSeparator(entry) && label(entry) == wanted) return entry.id;
+    for (const DBusMenuLayoutItem& entry : parent.children)
+        if (const std::optional<int> id = isVisible(entry) ? findEntry(entry, wanted) : std::nullopt) return id;
     return std::nullopt;
 }
 
@@ -225,6 +204,7 @@ void activate() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    registerDBusMenuTypes();
     const QStringList arguments = app.arguments().mid(1);
     const QString command = arguments.value(0);
     try {

@@ -27,7 +27,7 @@ finish() {
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do
         pid=${started[i]}
         # One that has ended (Tellhaven, when it quits) is reaped already: its number may be another's now.
-        jobs -pr | grep -qx "$pid" || continue
+        running "$pid" || continue
         kill "$pid" 2>/dev/null || continue
         wait_for 5 "process $pid to end" ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -37,6 +37,14 @@ finish() {
 }
 trap finish EXIT
 
+# running PID: a child of this script still runs. Read whole first: grep -q stops reading at its
+# first match, and a writer cut off would fail the pipe.
+running() {
+    local children
+    children=$(jobs -pr)
+    grep -qx "$1" <<<"$children"
+}
+
 # A child that has ended stays as a zombie until it is waited for.
 ended() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat")" = Z ]; }
 
@@ -45,7 +53,7 @@ report() {
     echo "--- Tellhaven said:"
     cat "$work/tellhaven.log" 2>/dev/null || true
     if [ -n "${watcher:-}" ]; then
-        echo "--- the StatusNotifierWatcher saw$(jobs -pr | grep -qx "$watcher" || echo ", and then ended"):"
+        echo "--- the StatusNotifierWatcher saw$(running "$watcher" || echo ", and then ended"):"
         cat "$work/watcher.log"
     fi
     echo "--- windows:"
@@ -227,6 +235,18 @@ xembed_desktop() {
     xdotool key Return
     wait_for 10 "the stand-in to keep the recording as \"$name\"" named ||
         check_failed "the recorder has no recording named \"$name\""
+
+    # The tray has the application's menus, so the panel's menu holds its own two entries alone: up
+    # twice from no entry wraps round to "Show Voice Memos" (with the menus, to "Help"). The panel,
+    # no longer kept on top once idle, comes up from under the recorder first.
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    if open_panel_menu; then
+        xdotool key Up Up Return
+        wait_for 5 "the recorder to come forward from the panel's menu" focused "$recorder" ||
+            check_failed "the panel's menu holds more than its own entries while the tray shows the application's menus"
+    else
+        check_failed "a right click on the panel's background opened no menu"
+    fi
 }
 
 # show_menu WHEN MENU: the item's menu as the host read it WHEN, after the checks on it failed.
@@ -257,7 +277,7 @@ status_notifier_desktop() {
     [ "$(head -n 1 <<<"$menu")" = "Start Recording" ] || check_failed "the idle menu does not start with \"Start Recording\""
     grep -qxF "Settings…" <<<"$menu" || check_failed "the idle menu has no \"Settings…\""
     [ "$(tail -n 1 <<<"$menu")" = "Quit Tellhaven" ] || check_failed "the idle menu does not end with \"Quit Tellhaven\""
-    submenu Help <<<"$menu" | grep -qxF "Tellhaven Help & Support" ||
+    grep -qxF "Tellhaven Help & Support" <<<"$(submenu Help <<<"$menu")" ||
         check_failed "the idle menu has no \"Tellhaven Help & Support\" in its \"Help\" submenu"
     [ $failures -eq "$failed_before" ] || show_menu "while idle" "$menu"
 
@@ -286,8 +306,13 @@ popups() {
         if xwininfo -id "$id" | grep -q 'Override Redirect State: yes'; then echo "$id"; fi
     done
 }
-# new_popup BEFORE: a popup shows that is not one of BEFORE.
-new_popup() { popups | grep -qvxF "$1"; }
+# new_popup BEFORE: a popup shows that is not one of BEFORE. Read whole first: grep -q stops
+# reading at its first match, and popups, cut off, would fail the pipe.
+new_popup() {
+    local now
+    now=$(popups)
+    grep -qvxF "$1" <<<"$now"
+}
 # Right-clicks the panel's background where no control is, near its left edge half way down, and
 # waits for the menu.
 open_panel_menu() {
