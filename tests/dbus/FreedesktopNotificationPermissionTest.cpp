@@ -1,10 +1,9 @@
 #include "platform/linux/FreedesktopNotificationPermission.h"
+#include "support/BusWaits.h"
 #include "support/TestApplication.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,8 +29,7 @@ protected:
         std::optional<bool> answer;
         permission.read([&answer](bool allowed) { answer = allowed; });
         EXPECT_FALSE(answer) << "answered before the event loop ran";
-        QDeadlineTimer deadline(5000);
-        while (!answer && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        eventually([&answer] { return answer.has_value(); });
         return answer;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/linux/FreedesktopNotifications.h"
 #include "services/Notifier.h"
+#include "support/BusWaits.h"
 #include "support/FakeNotifications.h"
 #include "support/QtPrinters.h"
 #include "support/TestApplication.h"
@@ -8,12 +9,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -81,19 +80,6 @@ private:
     QDBusConnection bus_;
     uint lastId_ = 0;
 };
-
-// Processes events until `done` holds or five seconds have passed: the bus is a real one.
-bool eventually(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-// Lets the bus deliver whatever is on its way, for checks that something did not happen.
-void settle() {
-    QDeadlineTimer deadline(200);
-    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class FreedesktopNotificationsTest : public ::testing::Test {
 protected:
